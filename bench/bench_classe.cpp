@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class overview's reading of a full year's journal: 30 pupils, 200
 // series each, every row a real SQLite row. Goal: under 200 ms to fill the

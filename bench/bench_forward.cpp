@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // How long 10 000 rows waiting in a local journal take to reach the school
 // server: a PostgreSQL server of its own on this machine, writing to disk as a

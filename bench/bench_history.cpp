@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // How long the progress history takes to grow: a long session must never make
 // a drop wait. Run with QT_QPA_PLATFORM=offscreen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class journal's costs on a real file: appending events one transaction
 // each, as the program does, and opening a journal of a million rows (with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // A long day at the window: 10,000 cheques (or the number given) played by the
 // random pupil and teacher of the randomized test, every event checked as in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Times the wording of every amount and the judging of drops, the two rules
 // that run on each cheque and each drop. Run it by hand on a Release build.

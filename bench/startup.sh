@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up cost of Pecunette against a bare Qt window with the same modules:
 # N paired runs of `pecunette --screenshot` and of bench/startup_baseline, each
 # timed (wall clock) and measured (peak resident memory, from /usr/bin/time);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The least a Qt program with Pecunette's modules does to show a window and
 // save its picture: the yardstick for `pecunette --screenshot` in startup.sh.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pecunette — apprendre à remplir un chèque.
 # Build variants that look for faults rather than ship:
 #   PECUNETTE_SANITIZE  every library, test and tool with AddressSanitizer and

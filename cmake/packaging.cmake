@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pecunette — apprendre à remplir un chèque.
 # What goes beside the program and into an installation: the sound cues, the
 # desktop entry, the AppStream description and the icons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // libFuzzer target over the pure rules of the cheque: whatever the bytes, no
 // rule may crash, read out of bounds or overflow, and each answer must keep

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails on a formatting difference (.clang-format) or a clang-tidy warning
 # (.clang-tidy) in the project's own C++ code. Needs ./build configured (it
 # reads build/compile_commands.json).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz target of the cheque rules with clang (libFuzzer, ASan, UBSan)
 # in ./build-fuzz and runs it for a fixed time: scripts/fuzz.sh [seconds, default 60].
 # A crash or a sanitizer report stops it and leaves the input in build-fuzz/artifacts/.

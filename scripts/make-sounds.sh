@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Synthesizes the four sound cues of the exercise into assets/sons/ with sox and
 # lame, then prints their length and level. The files are committed: run this
 # only to change a cue.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renews the pictures in docs/ with the program's own --screenshot.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what Pecunette needs from Debian's packages (only what is missing),
 # then configures and builds it in ./build. Quick when nothing changed.
 set -euo pipefail

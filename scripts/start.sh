@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, builds and starts Pecunette. Without a display, says so and
 # writes a picture of the start-up window instead.
 set -euo pipefail

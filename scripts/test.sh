@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, builds and runs every test; checks the formatting and clang-tidy;
 # then builds the same suite with
 # AddressSanitizer and UndefinedBehaviorSanitizer in ./build-asan and runs it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Renders an SVG picture to a PNG of the size asked for, on a transparent
 // background: the desktop icons are made from the scalable one at build time.

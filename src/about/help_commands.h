@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The two commands of the help menu: the help window on its table of contents
 // or on its index of keywords.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The help window: French pages for pupils and teachers, read from the
 // program's resources, with a table of contents and an index of keywords.

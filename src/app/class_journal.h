@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class journal wired to the program: each history row, as it is added,
 // goes to the journal on a thread of its own, so a slow, locked or full disk

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // What the class overview computes from the journal, apart from any window:
 // the trend of the marks, the words a pupil misses, the exported files.

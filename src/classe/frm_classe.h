@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class overview: one line per pupil from the class journal, over a span
 // of days, sortable; one pupil's follow-up; the class export; and the

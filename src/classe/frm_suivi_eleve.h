@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // One pupil, for the teacher: the marks of their series over time, the words
 // they miss most, and every row the journal holds of them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // A pupil's marks, series after series, drawn with QPainter: a scale from 0 to
 // 20, a point per mark, the points joined, the first and last dates below.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Printable worksheets: blank cheques to fill in by hand, and their answer key.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // One event of the class journal: a history row with what it happened to, kept
 // beyond the session. A row is made on one machine and may be forwarded to a

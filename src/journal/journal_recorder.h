@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Writes the class journal as the rows come, and never makes the exercise wait
 // on it: rows wait in memory until the journal is open, and while it cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // What the local journal and the school server's store read back the same
 // way: the span of days a question covers, and the summaries' rows. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Where the class journal's events are kept: the one interface the program
 // writes through and an overview of the class reads through. SQLite on this

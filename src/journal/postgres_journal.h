@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The school server: one PostgreSQL database that every machine's journal is
 // forwarded to, and that an overview of the whole class reads. All the SQL

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Sends the local journal's rows to the school server, after they are safe on
 // this machine, on a thread of its own. What went is marked in the local

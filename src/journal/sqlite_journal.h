@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class journal in a local SQLite file, through Qt SQL. All the SQL that
 // only SQLite understands is in sqlite_journal.cpp.

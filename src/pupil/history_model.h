@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The rows of the progress history, kept as plain values and shown through a table model.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The rules of the cheque exercise, as pure functions: no widgets, no clock,
 // no I/O. Everything a teacher could argue about is decided here.

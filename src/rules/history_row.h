@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // A row of the progress history as a plain value: what the grid shows, the
 // CSV holds and, later, what a lasting record keeps.

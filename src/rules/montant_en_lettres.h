@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The amount of a cheque in French words: plain C++, no Qt, so it can be
 // tested exhaustively and fuzzed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Which spelling rule a wrong drop breaks, so that the clerk can say it in
 // words a child of eight understands, rather than only "non".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // What a printed worksheet holds: which amounts, their wordings, the labels of
 // the cheques. How it looks on paper is the exercise window's business.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The program's pictures (":/pecunette/..."), shared by every window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // What a window may ask of the progress history without knowing the window
 // that shows it: the exercise and the pupil dialog write rows through it, and

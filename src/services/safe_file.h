@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Every file the program writes goes through here, so a full disk or a
 // read-only folder never leaves a damaged file and always has a French reason.

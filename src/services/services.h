@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The few doors through which the windows reach the platform. main() builds
 // the real ones; the tests hand in fakes, so no test blocks on a message box,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The teacher's code: what keeps pupils out of the class overview, the
 // corrections of the journal and the parameters. Only a salted, slow digest is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Keeping a window whose placement rule ignores the screen's edges on the screen.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The cheque labels dialog: the payee and the city printed on the next cheques.
 #pragma once

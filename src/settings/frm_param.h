@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The parameters dialog: hint delay, level of the amounts, cheques per series,
 // sound, currency, how numbers are written and display size.

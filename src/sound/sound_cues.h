@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Playing the sound cues: the one part of the program that uses Qt Multimedia,
 // and only in a child process of its own.

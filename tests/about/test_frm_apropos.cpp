@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The About box: its texts, where it opens, and the system-information button.
 #include "frm_apropos.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The help: the two menu commands, the window, its index of keywords, and its pages.
 #include "cheque_rules.h"

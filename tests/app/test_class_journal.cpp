@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class journal behind the real windows: each history row goes in as it
 // happens, with its pupil, cheque and series; problems are told once and never

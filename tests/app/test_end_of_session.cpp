@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Logout, shutdown and a kill from the terminal end the program as its own
 // "Quitter" does: the window's place is saved and no history row is lost.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Every file the program writes, onto a disk that runs out of room: the earlier
 // file stays whole, nothing half-written is left, and the reason is told in French.

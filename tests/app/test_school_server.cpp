@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The school server named in the settings, behind the real windows: the rows
 // of a pupil's work reach it from the journal while the exercise goes on, and

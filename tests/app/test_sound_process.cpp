@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The real program with sound on, where sound cannot play: it neither crashes
 // nor stops answering, and it says once that sound is off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // A class journal written by script through SqliteJournal: pupils, series
 // with known marks and errors, on known days.

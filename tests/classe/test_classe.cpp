@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class overview against a journal written by script: the figures per
 // pupil, over a span of days, the trend, the missed words, the plot as drawn,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The teacher's code: only a salted digest is kept, the right code opens and a
 // wrong one does not, the wait grows after three wrong tries (driven through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // A fresh main window on fresh state and fake services, driven as events drive it.
 #pragma once

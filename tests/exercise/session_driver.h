@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // A random pupil and teacher at the real main window: each event they may
 // cause (a drop, a timer tick, a new cheque, "Fin", the parameters and pupil

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Cheques from start to mark, driven through the real window: clicks, drops
 // on the wording line, timer ticks, the fake clock and answered prompts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The main window as it opens: what it reads from the store, what it shows.
 #include "main_window_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Pupil names and cheque labels typed into the dialogs with tabs, line breaks,
 // quotes, commas, a leading "=", right-to-left text, emoji or 100,000

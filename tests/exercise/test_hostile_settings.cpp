@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Whatever sits in the settings store — a hand-edited value, a number too big
 // for any type, a text of 100,000 characters, a file of random bytes — the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Thousands of random events through the real main window — drops, timer
 // ticks, new cheques, "Fin", the parameters and pupil dialogs, clearing the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Cheques in the ways a class writes its numbers, chosen in the parameters
 // and read at each new cheque, driven through the real window.

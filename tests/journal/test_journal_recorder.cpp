@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The journal's writer on real places that refuse it: rows wait in memory
 // until the journal is open, the refusal is said once, and when the place takes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The journal's rows going to a real school server (PostgreSQL, started by the
 // test): every row arrives once, from one machine or two at a time, across a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class journal's SQLite file, on real files: every field comes back as
 // written, files that are not a readable journal are moved aside and never

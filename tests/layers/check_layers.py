@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads every #include "..." under src/ and every folder's CMake link line, and
 fails when a folder reaches one that is not below it, or when the rules link
 anything but QtCore. The layers, from the bottom up, are the table below."""

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pecunette — apprendre à remplir un chèque.
 # check_deb.sh BUILD-FOLDER APP-ID: builds the .deb with CPack, unpacks it with
 # dpkg-deb into a scratch folder and checks that what it unpacked works there.

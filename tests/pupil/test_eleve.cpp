@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The pupil dialog on a real main window: what OK, Annuler and the close box
 // do to the greeting, the status line, the history and the pupil's names.

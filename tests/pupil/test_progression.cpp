@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The progress history window, driven as the other windows drive it, on a fake clock.
 #include "frm_progression.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // What the tests of the number styles share: every style, a name for each,
 // and the pupil who spells a wording block by block.

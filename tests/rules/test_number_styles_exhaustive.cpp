@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Every amount from 1 to 999 999 in every spelling, country and currency:
 // the wording is spelt by the blocks, and no praised state is a dead end.

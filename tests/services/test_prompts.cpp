@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The real message boxes and save dialog: which button Enter presses, what
 // the buttons say, and that they open above a window kept in front.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The readers that turn stored texts into numbers: whatever a hand, an old
 // version or a broken disk left in the store, they give a number the program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Where a window lands when its placement rule would put it partly off screen.
 #include "window_placement.h"

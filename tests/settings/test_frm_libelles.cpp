@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The cheque labels dialog: what it shows, what OK stores, what nothing else stores.
 #include "frm_libelles.h"

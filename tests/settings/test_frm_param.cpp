@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The parameters dialog, opened and driven as the teacher does, on a throw-away store.
 #include "frm_param.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Settings that cannot be saved: the teacher is told once where, and what was
 // chosen holds for the rest of the run. Run as root, the program runs its cases

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Checks that a window's captions are drawn whole with the installed fonts:
 // a box laid out in pixels for one font clips or overlaps in another.

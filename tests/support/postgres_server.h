@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // A real PostgreSQL server of the test's own: made with initdb in a temporary
 // folder, listening only on a socket in that folder, stopped at the end. Run
