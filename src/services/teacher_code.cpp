@@ -4,13 +4,15 @@
 
 #include "settings_keys.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPasswordDigestor>
+#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +40,26 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     return difference == 0;
 }
 
+// Runs `work` on the application's thread pool and hands its result to `then`
+// on the window thread; nothing is handed over once `receiver` is gone.
+template<typename Work, typename Then>
+void inBackground(QObject *receiver, Work work, Then then)
+{
+    QPointer<QObject> guard(receiver);
+    QThreadPool::globalInstance()->start([guard, work, then] {
+        auto result = work();
+        // Posted to the application object, which lives on the window thread:
+        // the guard is only read there, where the receiver can be deleted.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, result, then] {
+                if (guard)
+                    then(result);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 QString seconds(qint64 milliseconds)
 {
     const qint64 s = (milliseconds + 999) / 1000;
@@ -54,15 +76,44 @@ QByteArray digest(const QString &code, const QByteArray &salt, int iterations)
 
 bool isSet(const SettingsStore &settings) { return !read(settings, Keys::Empreinte).isEmpty(); }
 
-void set(SettingsStore &settings, const QString &code, int iterations)
+Stored make(const QString &code, int iterations)
 {
-    QByteArray salt(SaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(salt.begin(), salt.end());
-    const QByteArray hash = digest(code, salt, iterations);
-    settings.Write(Keys::AppPecunette, Keys::SectionEnseignant, Keys::Sel, QString::fromLatin1(salt.toBase64()));
-    settings.Write(Keys::AppPecunette, Keys::SectionEnseignant, Keys::Iterations, QString::number(iterations));
-    settings.Write(Keys::AppPecunette, Keys::SectionEnseignant, Keys::Empreinte, QString::fromLatin1(hash.toBase64()));
+    Stored made;
+    made.salt.resize(SaltBytes);
+    QRandomGenerator::system()->generate(made.salt.begin(), made.salt.end());
+    made.iterations = iterations;
+    made.digest = digest(code, made.salt, iterations);
+    return made;
 }
+
+bool opens(const Stored &stored, const QString &code)
+{
+    // What the program never writes opens nothing: the administrator resets it.
+    if (stored.digest.size() != DigestBytes || stored.salt.isEmpty() || stored.iterations < 1)
+        return false;
+    return sameBytes(digest(code, stored.salt, stored.iterations), stored.digest);
+}
+
+Stored readStored(const SettingsStore &settings)
+{
+    Stored stored;
+    stored.digest = QByteArray::fromBase64(read(settings, Keys::Empreinte).toLatin1());
+    stored.salt = QByteArray::fromBase64(read(settings, Keys::Sel).toLatin1());
+    bool ok = false;
+    const int iterations = read(settings, Keys::Iterations).toInt(&ok);
+    stored.iterations = ok ? iterations : 0;
+    return stored;
+}
+
+void write(SettingsStore &settings, const Stored &stored)
+{
+    settings.Write(Keys::AppPecunette, Keys::SectionEnseignant, Keys::Sel, QString::fromLatin1(stored.salt.toBase64()));
+    settings.Write(Keys::AppPecunette, Keys::SectionEnseignant, Keys::Iterations, QString::number(stored.iterations));
+    settings.Write(Keys::AppPecunette, Keys::SectionEnseignant, Keys::Empreinte,
+                   QString::fromLatin1(stored.digest.toBase64()));
+}
+
+void set(SettingsStore &settings, const QString &code, int iterations) { write(settings, make(code, iterations)); }
 
 void clear(SettingsStore &settings)
 {
@@ -70,17 +121,7 @@ void clear(SettingsStore &settings)
         settings.Write(Keys::AppPecunette, Keys::SectionEnseignant, key, QString());
 }
 
-bool matches(const SettingsStore &settings, const QString &code)
-{
-    const QByteArray stored = QByteArray::fromBase64(read(settings, Keys::Empreinte).toLatin1());
-    const QByteArray salt = QByteArray::fromBase64(read(settings, Keys::Sel).toLatin1());
-    bool ok = false;
-    const int iterations = read(settings, Keys::Iterations).toInt(&ok);
-    // What the program never writes opens nothing: the administrator resets it.
-    if (stored.size() != DigestBytes || salt.isEmpty() || !ok || iterations < 1)
-        return false;
-    return sameBytes(digest(code, salt, iterations), stored);
-}
+bool matches(const SettingsStore &settings, const QString &code) { return opens(readStored(settings), code); }
 
 qint64 waitAfterFailures(int failures)
 {
@@ -151,17 +192,32 @@ void FrmCodeEnseignant::endOfWait()
 
 void FrmCodeEnseignant::cmdOK_Click()
 {
-    if (!m_code->isEnabled())
+    if (!m_code->isEnabled() || m_checking)
         return;
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool right = TeacherCode::matches(m_services.settings, m_code->text());
-    QGuiApplication::restoreOverrideCursor();
+    const TeacherCode::Stored stored = TeacherCode::readStored(m_services.settings);
+    const QString code = m_code->text();
     m_code->clear();
+    m_checking = true;
+    m_code->setEnabled(false);
+    m_ok->setEnabled(false);
+    m_message->setText(QStringLiteral("Vérification du code…"));
+    inBackground(
+        this, [stored, code] { return TeacherCode::opens(stored, code); }, [this](bool right) { takeVerdict(right); });
+}
+
+void FrmCodeEnseignant::takeVerdict(bool right)
+{
+    m_checking = false;
+    m_code->setEnabled(true);
+    m_ok->setEnabled(true);
+    m_message->clear();
+    Q_EMIT checked(right);
     if (right) {
         m_attempts = {};
         accept();
         return;
     }
+    m_code->setFocus();
     m_attempts.failures += 1;
     const qint64 wait = TeacherCode::waitAfterFailures(m_attempts.failures);
     if (wait == 0) {
@@ -227,6 +283,8 @@ FrmNouveauCode::FrmNouveauCode(Services &services, QWidget *parent, int iteratio
 
 void FrmNouveauCode::cmdOK_Click()
 {
+    if (m_working)
+        return;
     const QString code = m_code->text();
     if (code != m_confirmation->text()) {
         m_message->setText(QStringLiteral("Les deux codes ne sont pas les mêmes."));
@@ -234,6 +292,7 @@ void FrmNouveauCode::cmdOK_Click()
     }
     if (code.isEmpty()) {
         TeacherCode::clear(m_services.settings);
+        Q_EMIT stored();
         accept();
         return;
     }
@@ -241,8 +300,16 @@ void FrmNouveauCode::cmdOK_Click()
         m_message->setText(QStringLiteral("Le code doit avoir au moins %1 caractères.").arg(MinimumLength));
         return;
     }
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    TeacherCode::set(m_services.settings, code, m_iterations);
-    QGuiApplication::restoreOverrideCursor();
-    accept();
+    m_working = true;
+    m_code->setEnabled(false);
+    m_confirmation->setEnabled(false);
+    m_message->setText(QStringLiteral("Enregistrement du code…"));
+    const int iterations = m_iterations;
+    inBackground(
+        this, [code, iterations] { return TeacherCode::make(code, iterations); },
+        [this](const TeacherCode::Stored &made) {
+            TeacherCode::write(m_services.settings, made);
+            Q_EMIT stored();
+            accept();
+        });
 }

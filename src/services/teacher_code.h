@@ -24,6 +24,21 @@ constexpr int SaltBytes = 16;
 constexpr int DigestBytes = 32;
 
 bool isSet(const SettingsStore &settings);
+// What the settings keep of a code. Making and checking one takes about a
+// second, so the windows do it on a thread of their own with these plain
+// values; only reading and writing the settings stays on the window's thread.
+struct Stored {
+    QByteArray salt;
+    QByteArray digest;
+    int iterations = 0;
+};
+// A fresh salt and the digest of `code`; safe on any thread.
+Stored make(const QString &code, int iterations = DefaultIterations);
+// Whether `code` gives `stored`'s digest; false for what the program never
+// writes (no salt, a digest of the wrong length, no iterations). Any thread.
+bool opens(const Stored &stored, const QString &code);
+Stored readStored(const SettingsStore &settings);
+void write(SettingsStore &settings, const Stored &stored);
 // Stores a fresh salt and the digest of `code`. `iterations` is the tests' seam.
 void set(SettingsStore &settings, const QString &code, int iterations = DefaultIterations);
 // Forgets the code: everything opens again without one.
@@ -55,6 +70,12 @@ public:
     QLineEdit *saisieCode() const { return m_code; }
     QLabel *message() const { return m_message; }
     QTimer *waitTimer() const { return m_wait; }
+    bool checking() const { return m_checking; }
+
+Q_SIGNALS:
+    // The typed code has been checked (on a thread of its own, so the window
+    // stays alive meanwhile); `right` says whether it opened.
+    void checked(bool right);
 
 public Q_SLOTS:
     void cmdOK_Click();
@@ -63,6 +84,7 @@ public Q_SLOTS:
 
 private:
     void startWait(qint64 milliseconds);
+    void takeVerdict(bool right);
 
     Services &m_services;
     TeacherAttempts &m_attempts;
@@ -70,6 +92,7 @@ private:
     QLineEdit *m_code = nullptr;
     QPushButton *m_ok = nullptr;
     QTimer *m_wait = nullptr;
+    bool m_checking = false;
 };
 
 // Runs `then` at once when no code is set; otherwise once the right code is
@@ -88,12 +111,17 @@ public:
     QLineEdit *saisieConfirmation() const { return m_confirmation; }
     QLabel *message() const { return m_message; }
 
+Q_SIGNALS:
+    // The new code's digest is made and stored (or the code removed).
+    void stored();
+
 public Q_SLOTS:
     void cmdOK_Click();
 
 private:
     Services &m_services;
     int m_iterations;
+    bool m_working = false;
     QLabel *m_message = nullptr;
     QLineEdit *m_code = nullptr;
     QLineEdit *m_confirmation = nullptr;

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
 
@@ -33,6 +34,17 @@ QList<Window *> shown()
         if (auto *window = qobject_cast<Window *>(w); window && window->isVisible())
             found << window;
     return found;
+}
+
+// Types `code` and waits for the verdict, which comes from another thread.
+bool tryCode(FrmCodeEnseignant *box, const QString &code)
+{
+    QSignalSpy checked(box, &FrmCodeEnseignant::checked);
+    box->saisieCode()->setText(code);
+    box->cmdOK_Click();
+    if (!checked.wait(60000))
+        qFatal("the code was never checked");
+    return checked.first().first().toBool();
 }
 
 void closeAll()
@@ -106,8 +118,7 @@ private Q_SLOTS:
         auto *box = new FrmCodeEnseignant(s.services, attempts, QStringLiteral("Essai."));
         const QList<int> waits {0, 0, 0, 5000, 10000, 20000, 40000};
         for (int i = 1; i < waits.size(); ++i) {
-            box->saisieCode()->setText(QStringLiteral("faux"));
-            box->cmdOK_Click();
+            QVERIFY(!tryCode(box, QStringLiteral("faux")));
             QCOMPARE(attempts.failures, i);
             QVERIFY(!box->message()->text().isEmpty());
             if (waits.at(i) == 0) {
@@ -137,8 +148,7 @@ private Q_SLOTS:
         }
         QCOMPARE(TeacherCode::waitAfterFailures(100), 300000);
         QSignalSpy accepted(box, &QDialog::accepted);
-        box->saisieCode()->setText(QStringLiteral("Ecole2026"));
-        box->cmdOK_Click();
+        QVERIFY(tryCode(box, QStringLiteral("Ecole2026")));
         QCOMPARE(accepted.count(), 1);
         QCOMPARE(attempts.failures, 0);
     }
@@ -166,20 +176,17 @@ private Q_SLOTS:
             QVERIFY(shown<FrmParam>().isEmpty());
             QCOMPARE(shown<FrmCodeEnseignant>().size(), 1);
             FrmCodeEnseignant *box = shown<FrmCodeEnseignant>().first();
-            box->saisieCode()->setText(QStringLiteral("faux"));
-            box->cmdOK_Click();
+            QVERIFY(!tryCode(box, QStringLiteral("faux")));
             QVERIFY(shown<FrmClasse>().isEmpty());
             QVERIFY(shown<FrmParam>().isEmpty());
-            box->saisieCode()->setText(QStringLiteral("Ecole2026"));
-            box->cmdOK_Click();
+            QVERIFY(tryCode(box, QStringLiteral("Ecole2026")));
             QCOMPARE(shown<FrmClasse>().size() + shown<FrmParam>().size(), 1);
             closeAll();
         }
         // The overview asks again before deleting a pupil.
         FrmClasse *classe = nullptr;
         main.menuAction(QStringLiteral("mnuClasse"))->trigger();
-        shown<FrmCodeEnseignant>().first()->saisieCode()->setText(QStringLiteral("Ecole2026"));
-        shown<FrmCodeEnseignant>().first()->cmdOK_Click();
+        QVERIFY(tryCode(shown<FrmCodeEnseignant>().first(), QStringLiteral("Ecole2026")));
         classe = shown<FrmClasse>().first();
         JournalEvent e;
         e.id = QStringLiteral("x");
@@ -192,8 +199,7 @@ private Q_SLOTS:
         classe->cmdSupprimer_Click();
         QCOMPARE(shown<FrmCodeEnseignant>().size(), 1);
         QCOMPARE(classe->journal().rowsOfPupil(QStringLiteral("a"), QString()), 1);
-        shown<FrmCodeEnseignant>().first()->saisieCode()->setText(QStringLiteral("Ecole2026"));
-        shown<FrmCodeEnseignant>().first()->cmdOK_Click();
+        QVERIFY(tryCode(shown<FrmCodeEnseignant>().first(), QStringLiteral("Ecole2026")));
         QCOMPARE(classe->journal().rowsOfPupil(QStringLiteral("a"), QString()), 0);
         QVERIFY(s.prompts.shown.last().text.contains(QStringLiteral("ses 1 ligne(s)")));
     }
@@ -213,12 +219,57 @@ private Q_SLOTS:
         QVERIFY(!TeacherCode::isSet(s.settings));
         box->saisieCode()->setText(QStringLiteral("abcd"));
         box->saisieConfirmation()->setText(QStringLiteral("abcd"));
+        QSignalSpy stored(box, &FrmNouveauCode::stored);
         box->cmdOK_Click();
+        QVERIFY(stored.wait(60000));
         QVERIFY(TeacherCode::matches(s.settings, QStringLiteral("abcd")));
         auto *again = new FrmNouveauCode(s.services, nullptr, QuickIterations);
         again->cmdOK_Click();
         QVERIFY(!TeacherCode::isSet(s.settings));
         delete again;
+    }
+
+    // The digest takes about a second: the box waits for it on another thread,
+    // so the windows keep drawing and the class keeps its clock.
+    void theCheckRunsBesideTheWindow()
+    {
+        TestServices s;
+        TeacherCode::set(s.settings, QStringLiteral("Ecole2026"));
+        TeacherAttempts attempts;
+        auto *box = new FrmCodeEnseignant(s.services, attempts, QStringLiteral("Essai."));
+        QSignalSpy checked(box, &FrmCodeEnseignant::checked);
+        box->saisieCode()->setText(QStringLiteral("Ecole2026"));
+        box->cmdOK_Click();
+        // Back at once: the verdict only comes through the event loop.
+        QVERIFY(box->checking());
+        QVERIFY(checked.isEmpty());
+        QVERIFY(!box->saisieCode()->isEnabled());
+        QVERIFY(box->message()->text().contains(QStringLiteral("Vérification")));
+        box->cmdOK_Click();  // a second press while it checks tries nothing more
+        QVERIFY(checked.wait(60000));
+        QCOMPARE(checked.size(), 1);
+        QCOMPARE(checked.first().first().toBool(), true);
+        QCOMPARE(attempts.failures, 0);
+
+        // Given up while it checks: the verdict finds no box and changes nothing.
+        TeacherCode::set(s.settings, QStringLiteral("Ecole2026"), QuickIterations);
+        auto *left = new FrmCodeEnseignant(s.services, attempts, QStringLiteral("Essai."));
+        left->saisieCode()->setText(QStringLiteral("faux"));
+        left->cmdOK_Click();
+        delete left;
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(attempts.failures, 0);
+
+        // Cancelled while the new code is made: the old code stays.
+        auto *making = new FrmNouveauCode(s.services, nullptr, QuickIterations);
+        making->saisieCode()->setText(QStringLiteral("autre"));
+        making->saisieConfirmation()->setText(QStringLiteral("autre"));
+        making->cmdOK_Click();
+        delete making;
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(TeacherCode::matches(s.settings, QStringLiteral("Ecole2026")));
     }
 };
 
