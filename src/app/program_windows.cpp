@@ -2,6 +2,7 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "program_windows.h"
 
+#include "background.h"
 #include "class_journal.h"
 #include "frm_apropos.h"
 #include "frm_classe.h"
@@ -11,6 +12,8 @@
 #include "frm_param.h"
 #include "frm_progression.h"
 #include "help_commands.h"
+#include "postgres_journal.h"
+#include "school_journal.h"
 #include "sqlite_journal.h"
 #include "window_placement.h"
 
@@ -80,6 +83,47 @@ void ProgramWindows::openClasse()
             showLoadedWindow(m_classe, m_main.get(), [this, &journal] {
                 return new FrmClasse(m_services, std::move(journal), m_attempts, m_main.get());
             });
+            if (const std::optional<ServerAddress> server = ServerAddress::from(m_services.settings))
+                readSchoolServer(*server);
+        });
+}
+
+void ProgramWindows::readSchoolServer(const ServerAddress &server)
+{
+    FrmClasse *classe = m_classe;
+    classe->setSource(
+        QStringLiteral("Lignes de cet ordinateur ; lecture du serveur de l'école (%1)…").arg(server.shown()));
+    classe->refuseCorrections(QStringLiteral("Le serveur de l'école n'a pas encore répondu : attendez qu'il montre les "
+                                             "lignes de toute l'école pour corriger le journal."));
+    // A server that does not answer keeps a connection waiting for seconds:
+    // the first try is made beside the window, which shows this machine's
+    // rows meanwhile. Only a server that has answered is read from here.
+    inBackground(
+        classe,
+        [server] {
+            PostgresJournal probe;
+            return probe.open(server);
+        },
+        [this, classe, server](const PostgresJournal::Opening &probed) {
+            auto journal = std::make_unique<PostgresJournal>();
+            const PostgresJournal::Opening opening = probed.ok ? journal->open(server, 2) : probed;
+            if (!opening.ok) {
+                classe->setSource(QStringLiteral("Le serveur de l'école ne répond pas : seules les lignes de cet "
+                                                 "ordinateur sont montrées. %1")
+                                      .arg(opening.error));
+                classe->refuseCorrections(
+                    QStringLiteral("Le serveur de l'école ne répond pas : pour que les corrections touchent les "
+                                   "lignes de toute l'école, faites-les quand il répond. %1")
+                        .arg(opening.error));
+                return;
+            }
+            // This machine's journal stays for the corrections, made on both.
+            classe->readFrom(
+                [&journal](std::unique_ptr<JournalStore> local) {
+                    return std::make_unique<SchoolJournal>(std::move(journal), std::move(local));
+                },
+                QStringLiteral("Lignes de toute l'école, lues sur le serveur (%1).").arg(server.shown()));
+            classe->refuseCorrections(QString());
         });
 }
 

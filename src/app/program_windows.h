@@ -12,6 +12,7 @@
 
 #include <memory>
 
+struct ServerAddress;
 class FrmAide;
 class FrmClasse;
 class FrmApropos;
@@ -40,6 +41,8 @@ private:
     void openLibelles();
     void openApropos();
     void openClasse();
+    // Shows the whole school's rows in the Classe window once the server answers.
+    void readSchoolServer(const ServerAddress &server);
 
     ExerciseState &m_state;
     Services &m_services;

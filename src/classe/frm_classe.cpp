@@ -86,6 +86,10 @@ FrmClasse::FrmClasse(Services &services, std::unique_ptr<JournalStore> journal, 
     dates->addWidget(toutes);
     dates->addStretch();
     layout->addLayout(dates);
+    m_source = new QLabel(QStringLiteral("Lignes du journal de cet ordinateur."), this);
+    m_source->setObjectName(QStringLiteral("lblSource"));
+    m_source->setWordWrap(true);
+    layout->addWidget(m_source);
 
     m_model = new QStandardItemModel(0, ColumnCount, this);
     m_model->setHorizontalHeaderLabels({QStringLiteral("Élève"), QStringLiteral("Séries"), QStringLiteral("Chèques"),
@@ -226,6 +230,27 @@ int FrmClasse::currentRow() const
     return current.isValid() ? current.row() : -1;
 }
 
+void FrmClasse::readFrom(const std::function<std::unique_ptr<JournalStore>(std::unique_ptr<JournalStore>)> &make,
+                         const QString &source)
+{
+    // The follow-up reads through the journal given up here.
+    if (m_suivi)
+        delete m_suivi.data();
+    m_journal = make(std::move(m_journal));
+    setSource(source);
+    refresh();
+}
+
+void FrmClasse::setSource(const QString &text) { m_source->setText(text); }
+
+bool FrmClasse::refused(const QString &title)
+{
+    if (m_refusal.isEmpty())
+        return false;
+    m_services.prompts.inform(title, m_refusal, Prompts::Icon::Information);
+    return true;
+}
+
 void FrmClasse::failed(const QString &title)
 {
     m_services.prompts.inform(title, QStringLiteral("Le journal n'a pas été modifié : %1").arg(m_journal->lastError()),
@@ -247,6 +272,8 @@ void FrmClasse::voir(int row)
 
 void FrmClasse::cmdRenommer_Click()
 {
+    if (refused(QStringLiteral("Renommer un élève")))
+        return;
     const int row = currentRow();
     const std::optional<PupilSummary> pupil = pupilAt(row);
     if (!pupil)
@@ -282,6 +309,8 @@ bool FrmClasse::renommer(int row, const QString &nom, const QString &prenom)
     if (!pupil)
         return false;
     const QString title = QStringLiteral("Renommer un élève");
+    if (refused(title))
+        return false;
     if (nom.trimmed().isEmpty() && prenom.trimmed().isEmpty()) {
         m_services.prompts.inform(title, QStringLiteral("Le nom et le prénom ne peuvent pas être vides tous les deux."),
                                   Prompts::Icon::Information);
@@ -316,6 +345,8 @@ bool FrmClasse::renommer(int row, const QString &nom, const QString &prenom)
 
 void FrmClasse::cmdFusionner_Click()
 {
+    if (refused(QStringLiteral("Fusionner deux élèves")))
+        return;
     const int row = currentRow();
     const std::optional<PupilSummary> pupil = pupilAt(row);
     if (!pupil || m_proxy->rowCount() < 2)
@@ -355,6 +386,8 @@ bool FrmClasse::fusionner(int row, int intoRow)
     if (!from || !into || row == intoRow)
         return false;
     const QString title = QStringLiteral("Fusionner deux élèves");
+    if (refused(title))
+        return false;
     const qint64 rows = m_journal->rowsOfPupil(from->nomKey, from->prenomKey);
     if (rows < 0) {
         failed(title);
@@ -381,6 +414,8 @@ bool FrmClasse::fusionner(int row, int intoRow)
 
 void FrmClasse::cmdSupprimer_Click()
 {
+    if (refused(QStringLiteral("Supprimer un élève")))
+        return;
     const int row = currentRow();
     if (!pupilAt(row))
         return;
@@ -394,6 +429,8 @@ bool FrmClasse::supprimer(int row)
     if (!pupil)
         return false;
     const QString title = QStringLiteral("Supprimer un élève");
+    if (refused(title))
+        return false;
     const qint64 rows = m_journal->rowsOfPupil(pupil->nomKey, pupil->prenomKey);
     if (rows < 0) {
         failed(title);

@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QDateEdit;
@@ -49,6 +50,18 @@ public:
     QTableView *grille() const { return m_view; }
     QSortFilterProxyModel *lignes() const { return m_proxy; }
     JournalStore &journal() { return *m_journal; }
+    // Reads from now on through what `make` builds from the journal read
+    // before (the school server once it has answered), and says where the rows
+    // come from. A pupil's follow-up open on the old journal is closed.
+    void readFrom(const std::function<std::unique_ptr<JournalStore>(std::unique_ptr<JournalStore>)> &make,
+                  const QString &source);
+    // Where the rows come from, in a line above the grid.
+    void setSource(const QString &text);
+    QLabel *source() const { return m_source; }
+    // While the rows cannot all be corrected together (the school server does
+    // not answer, or not yet), rename, merge and delete say `reason` and
+    // change nothing. Empty: they work.
+    void refuseCorrections(const QString &reason) { m_refusal = reason; }
     DayRange range() const;
     // The pupil on the grid's line `row` (as sorted), or nothing.
     std::optional<PupilSummary> pupilAt(int row) const;
@@ -75,6 +88,7 @@ public Q_SLOTS:
 
 private:
     int currentRow() const;
+    bool refused(const QString &title);
     void failed(const QString &title);
 
     Services &m_services;
@@ -87,5 +101,7 @@ private:
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
     QLabel *m_status = nullptr;
+    QLabel *m_source = nullptr;
+    QString m_refusal;
     QPointer<FrmSuiviEleve> m_suivi;
 };

@@ -2,17 +2,15 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "teacher_code.h"
 
+#include "background.h"
 #include "settings_keys.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPasswordDigestor>
-#include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,26 +36,6 @@ bool sameBytes(const QByteArray &a, const QByteArray &b)
     for (qsizetype i = 0; i < a.size(); ++i)
         difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
     return difference == 0;
-}
-
-// Runs `work` on the application's thread pool and hands its result to `then`
-// on the window thread; nothing is handed over once `receiver` is gone.
-template<typename Work, typename Then>
-void inBackground(QObject *receiver, Work work, Then then)
-{
-    QPointer<QObject> guard(receiver);
-    QThreadPool::globalInstance()->start([guard, work, then] {
-        auto result = work();
-        // Posted to the application object, which lives on the window thread:
-        // the guard is only read there, where the receiver can be deleted.
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [guard, result, then] {
-                if (guard)
-                    then(result);
-            },
-            Qt::QueuedConnection);
-    });
 }
 
 QString seconds(qint64 milliseconds)

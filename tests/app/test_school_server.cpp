@@ -6,9 +6,16 @@
 // exercise and the local journal going on.
 #include "../exercise/main_window_fixture.h"
 #include "class_journal.h"
+#include "frm_classe.h"
 #include "postgres_server.h"
+#include "program_windows.h"
+#include "sqlite_journal.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
 #include <QStatusBar>
 #include <QtTest>
 
@@ -26,6 +33,41 @@ class TestSchoolServer : public QObject {
                        QString::number(PostgresServer::Port));
         settings.Write(Keys::AppPecunette, Keys::SectionServeur, Keys::ServeurBase, database);
         settings.Write(Keys::AppPecunette, Keys::SectionServeur, Keys::ServeurUtilisateur, PostgresServer::Role);
+    }
+    void nameServer(SettingsStore &settings, const QString &database)
+    {
+        settings.Write(Keys::AppPecunette, Keys::SectionServeur, Keys::ServeurHote, m_server->socketDir());
+        settings.Write(Keys::AppPecunette, Keys::SectionServeur, Keys::ServeurPort,
+                       QString::number(PostgresServer::Port));
+        settings.Write(Keys::AppPecunette, Keys::SectionServeur, Keys::ServeurBase, database);
+        settings.Write(Keys::AppPecunette, Keys::SectionServeur, Keys::ServeurUtilisateur, PostgresServer::Role);
+    }
+    static JournalEvent rowOf(const QString &nom, const QString &machine, const QDateTime &moment)
+    {
+        JournalEvent e;
+        e.id = machine + QLatin1Char('-') + nom;
+        e.session = machine;
+        e.moment = isoWithOffset(moment);
+        e.nom = nom;
+        e.nomKey = matchingKey(nom);
+        e.kind = HistoryEventKind::Identification;
+        e.text = QStringLiteral("Elève ") + nom;
+        return e;
+    }
+    static FrmClasse *classeShown()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *classe = qobject_cast<FrmClasse *>(w); classe && classe->isVisible())
+                return classe;
+        return nullptr;
+    }
+    static QStringList pupilsIn(FrmClasse *classe)
+    {
+        QStringList names;
+        for (int row = 0; row < classe->lignes()->rowCount(); ++row)
+            names << classe->pupilAt(row)->nom;
+        names.sort();
+        return names;
     }
     qint64 rowsOn(const QString &database) const
     {
@@ -85,6 +127,88 @@ private Q_SLOTS:
         QVERIFY2(w.services.prompts.shown.first().text.contains(QStringLiteral("« absente » n'existe pas")),
                  qPrintable(w.services.prompts.shown.first().text));
         QVERIFY(w.frm->statusBar()->currentMessage().contains(QStringLiteral("Serveur de l'école")));
+    }
+
+    // The teacher's overview shows every machine's pupils once the server has
+    // answered (this machine's meanwhile), and a correction reaches the server
+    // and this machine's journal alike, so that a row forwarded later cannot
+    // bring a changed name back.
+    void theClassWindowReadsTheWholeSchool()
+    {
+        QVERIFY(m_server->createDatabase(QStringLiteral("ecole")));
+        QTemporaryDir dir;
+        TestServices s;
+        const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+        s.settings.Write(Keys::AppPecunette, Keys::SectionJournal, Keys::JournalFichier, path);
+        nameServer(s.settings, QStringLiteral("ecole"));
+        const QDateTime now = s.clock.now();
+        {
+            SqliteJournal local;
+            QVERIFY(local.open(path, now).ok);
+            QVERIFY(local.append(rowOf(QStringLiteral("Alice"), QStringLiteral("ici"), now)));
+            QVERIFY(local.append(rowOf(QStringLiteral("Bruno"), QStringLiteral("ici"), now)));
+            PostgresJournal server;
+            QVERIFY(server.open(*ServerAddress::from(s.settings)).ok);
+            // Bruno's row was forwarded already; Chloé worked on another machine.
+            QVERIFY(server.append(rowOf(QStringLiteral("Bruno"), QStringLiteral("ici"), now)));
+            QVERIFY(server.append(rowOf(QStringLiteral("Chloé"), QStringLiteral("salle2"), now)));
+        }
+        ExerciseState state;
+        ProgramWindows windows(state, s.services);
+        windows.main().endProgramAtOnce = [] {};
+        windows.main().menuAction(QStringLiteral("mnuClasse"))->trigger();
+        FrmClasse *classe = classeShown();
+        QVERIFY(classe);
+        QCOMPARE(pupilsIn(classe), QStringList({QStringLiteral("Alice"), QStringLiteral("Bruno")}));
+        QVERIFY(classe->source()->text().contains(QStringLiteral("lecture du serveur")));
+        QVERIFY(!classe->renommer(0, QStringLiteral("Albert"), QString()));  // not before the server answers
+        QTRY_VERIFY_WITH_TIMEOUT(classe->source()->text().contains(QStringLiteral("toute l'école")), 15000);
+        QCOMPARE(pupilsIn(classe), QStringList({QStringLiteral("Bruno"), QStringLiteral("Chloé")}));
+
+        int bruno = -1;
+        for (int row = 0; row < classe->lignes()->rowCount(); ++row)
+            if (classe->pupilAt(row)->nom == QStringLiteral("Bruno"))
+                bruno = row;
+        QVERIFY(classe->renommer(bruno, QStringLiteral("Bruneau"), QString()));
+        QCOMPARE(pupilsIn(classe), QStringList({QStringLiteral("Bruneau"), QStringLiteral("Chloé")}));
+        QCOMPARE(m_server->adminQuery(QStringLiteral("ecole"),
+                                      QStringLiteral("SELECT count(*) FROM evenement WHERE nom = 'Bruneau'")),
+                 QVariant(1));
+        SqliteJournal local;
+        QVERIFY(local.open(path, now).ok);
+        QCOMPARE(local.rowsOfPupil(matchingKey(QStringLiteral("Bruneau")), QString()), 1);
+        QCOMPARE(local.rowsOfPupil(matchingKey(QStringLiteral("Bruno")), QString()), 0);
+        classe->close();
+    }
+
+    void withoutTheServerTheClassWindowSaysItShowsThisMachineOnly()
+    {
+        QTemporaryDir dir;
+        TestServices s;
+        const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+        s.settings.Write(Keys::AppPecunette, Keys::SectionJournal, Keys::JournalFichier, path);
+        nameServer(s.settings, QStringLiteral("absente"));
+        {
+            SqliteJournal local;
+            QVERIFY(local.open(path, s.clock.now()).ok);
+            QVERIFY(local.append(rowOf(QStringLiteral("Alice"), QStringLiteral("ici"), s.clock.now())));
+        }
+        ExerciseState state;
+        ProgramWindows windows(state, s.services);
+        windows.main().endProgramAtOnce = [] {};
+        windows.main().menuAction(QStringLiteral("mnuClasse"))->trigger();
+        FrmClasse *classe = classeShown();
+        QVERIFY(classe);
+        QTRY_VERIFY_WITH_TIMEOUT(classe->source()->text().contains(QStringLiteral("ne répond pas")), 15000);
+        QVERIFY2(classe->source()->text().contains(QStringLiteral("seules les lignes de cet ordinateur")),
+                 qPrintable(classe->source()->text()));
+        QCOMPARE(pupilsIn(classe), QStringList({QStringLiteral("Alice")}));
+        const qsizetype told = s.prompts.shown.size();
+        QVERIFY(!classe->supprimer(0));
+        QCOMPARE(s.prompts.shown.size(), told + 1);
+        QVERIFY(s.prompts.shown.last().text.contains(QStringLiteral("ne répond pas")));
+        QCOMPARE(classe->journal().rowsOfPupil(matchingKey(QStringLiteral("Alice")), QString()), 1);
+        classe->close();
     }
 };
 
