@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 #include <QUuid>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -122,7 +125,9 @@ bool SqliteJournal::isOpen() const
 
 void SqliteJournal::close()
 {
-    m_insert.reset();
+    // Finalized before the connection closes, which it would otherwise keep open.
+    sqlite3_finalize(m_insert);
+    m_insert = nullptr;
     if (!QSqlDatabase::contains(m_connection))
         return;
     {
@@ -264,11 +269,22 @@ SqliteJournal::Check SqliteJournal::openAndCheck(QString &reason)
     q.finish();
     if (!migrate())
         return Check::Failed;
-    m_insert = std::make_unique<QSqlQuery>(db);
+    const QVariant handle = db.driver()->handle();
+    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                              ? *static_cast<sqlite3 *const *>(handle.constData())
+                              : nullptr;
     // Only a row already there by its id is passed over; any other refusal is an error.
-    m_insert->prepare(QStringLiteral("INSERT INTO evenement (") + Columns +
-                      QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
-                                     "ON CONFLICT (id) DO NOTHING"));
+    const QByteArray insert =
+        QStringLiteral("INSERT INTO evenement (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (id) DO NOTHING")
+            .arg(Columns)
+            .toUtf8();
+    if (connection == nullptr || sqlite3_prepare_v3(connection, insert.constData(), int(insert.size()),
+                                                    SQLITE_PREPARE_PERSISTENT, &m_insert, nullptr) != SQLITE_OK) {
+        m_error = connection ? QString::fromUtf8(sqlite3_errmsg(connection))
+                             : QStringLiteral("Le pilote SQLite de Qt ne donne pas accès à sa connexion.");
+        return Check::Failed;
+    }
     return Check::Ok;
 }
 
@@ -341,41 +357,53 @@ bool SqliteJournal::append(const QList<JournalEvent> &events)
 
 bool SqliteJournal::insert(const JournalEvent &e)
 {
-    QSqlQuery &q = *m_insert;
-    const QVariantList values {text(e.id),
-                               text(e.session),
-                               e.sequence,
-                               text(e.moment),
-                               e.monotonicMs,
-                               text(e.nom),
-                               text(e.prenom),
-                               text(e.nomKey),
-                               text(e.prenomKey),
-                               kindName(e.kind),
-                               text(e.text),
-                               e.normal ? 1 : 0,
-                               text(e.duration),
-                               orNull(e.amount),
-                               text(e.expected),
-                               text(e.block),
-                               e.blockRight ? QVariant(*e.blockRight ? 1 : 0) : QVariant(),
-                               e.series,
-                               text(e.currency),
-                               e.maxAmount,
-                               e.chequesPerSeries,
-                               orNull(e.mark)};
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+    sqlite3_stmt *q = m_insert;
+    int column = 0;
+    // The texts are bound where they lie: the event outlives the step. A null
+    // QString goes in as the empty text, which the columns require.
+    auto bindText = [&](const QString &value) {
+        static const char16_t empty[] = u"";
+        const void *data = value.isNull() ? static_cast<const void *>(empty) : value.utf16();
+        sqlite3_bind_text16(q, ++column, data, int(value.size() * 2), SQLITE_STATIC);
+    };
+    auto bindInt = [&](qint64 value) { sqlite3_bind_int64(q, ++column, value); };
+    auto bindReal = [&](double value) { sqlite3_bind_double(q, ++column, value); };
+    auto bindNull = [&] { sqlite3_bind_null(q, ++column); };
+    const QString kind = kindName(e.kind);
+    bindText(e.id);
+    bindText(e.session);
+    bindInt(e.sequence);
+    bindText(e.moment);
+    bindInt(e.monotonicMs);
+    bindText(e.nom);
+    bindText(e.prenom);
+    bindText(e.nomKey);
+    bindText(e.prenomKey);
+    bindText(kind);
+    bindText(e.text);
+    bindInt(e.normal ? 1 : 0);
+    bindText(e.duration);
+    e.amount ? bindInt(*e.amount) : bindNull();
+    bindText(e.expected);
+    bindText(e.block);
+    e.blockRight ? bindInt(*e.blockRight ? 1 : 0) : bindNull();
+    bindInt(e.series);
+    bindText(e.currency);
+    bindReal(e.maxAmount);
+    bindInt(e.chequesPerSeries);
+    e.mark ? bindReal(*e.mark) : bindNull();
     // The busy timeout has waited already; a lock still held gets two more chances.
     for (int attempt = 0;; ++attempt) {
-        if (q.exec()) {
-            q.finish();
+        const int code = sqlite3_step(q);
+        sqlite3_reset(q);
+        if (code == SQLITE_DONE) {
+            sqlite3_clear_bindings(q);
             return true;
         }
-        const int code = primaryCode(q.lastError());
-        if ((code != SqliteBusy && code != SqliteLocked) || attempt >= 2) {
-            m_error = q.lastError().text();
-            q.finish();
+        const int primary = code & 0xFF;
+        if ((primary != SqliteBusy && primary != SqliteLocked) || attempt >= 2) {
+            m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(q)));
+            sqlite3_clear_bindings(q);
             return false;
         }
     }

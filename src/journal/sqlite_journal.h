@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+struct sqlite3_stmt;
+
 class SqliteJournal final : public JournalStore {
 public:
     // Bumped with each change of the tables, each with its migration step.
@@ -89,5 +91,7 @@ private:
     QString m_connection;
     QString m_path;
     QString m_error;
-    std::unique_ptr<QSqlQuery> m_insert;
+    // The insert goes straight to SQLite through the driver's own handle: it
+    // is what the program does most, and Qt SQL's binding added a third to it.
+    sqlite3_stmt *m_insert = nullptr;
 };
