@@ -2,6 +2,9 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "journal_recorder.h"
 
+#include "waiting_rows.h"
+
+#include <QFile>
 #include <QUuid>
 
 #include <algorithm>
@@ -49,6 +52,12 @@ void JournalRecorder::finish()
         flush();
     m_retry.stop();
     m_store.close();
+    if (m_pending.empty())
+        return;
+    const QString kept =
+        WaitingRows::keep(QList<JournalEvent>(m_pending.begin(), m_pending.end()), WaitingRows::folders(m_path));
+    if (!kept.isEmpty())
+        m_pending.clear();
 }
 
 void JournalRecorder::flush()
@@ -67,6 +76,18 @@ void JournalRecorder::flush()
             m_flushing = false;
             return;
         }
+    }
+    if (!m_lookedForWaiting) {
+        // Rows an earlier run could not write happened before this run's.
+        m_lookedForWaiting = true;
+        QList<JournalEvent> earlier;
+        m_waitingFiles = WaitingRows::found(WaitingRows::folders(m_path));
+        for (const QString &path : std::as_const(m_waitingFiles)) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                earlier << WaitingRows::read(file.readAll());
+        }
+        m_pending.insert(m_pending.begin(), earlier.cbegin(), earlier.cend());
     }
     while (!m_pending.empty()) {
         // A row as it happens commits alone; a backlog goes in batches, each
@@ -89,6 +110,9 @@ void JournalRecorder::flush()
             Q_EMIT written(done);
         }
     }
+    for (const QString &path : std::as_const(m_waitingFiles))
+        QFile::remove(path);
+    m_waitingFiles.clear();
     m_retry.stop();
     if (m_failing) {
         m_failing = false;

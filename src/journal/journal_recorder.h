@@ -10,6 +10,7 @@
 #include "sqlite_journal.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 
 #include <deque>
@@ -49,7 +50,9 @@ public Q_SLOTS:
     void start();
     // Tries now what waits (the retry timer does it too).
     void flush();
-    // Last chance before the program goes; the journal is closed after.
+    // Last chance before the program goes; the journal is closed after. Rows
+    // it still cannot take are kept in a file of their own (see
+    // waiting_rows.h), which the next start() puts in the journal.
     void finish();
 
 Q_SIGNALS:
@@ -70,6 +73,8 @@ private:
     bool m_started = false;
     bool m_flushing = false;
     bool m_failing = false;
+    bool m_lookedForWaiting = false;
+    QStringList m_waitingFiles;  // taken in; removed once their rows are written
 };
 
 Q_DECLARE_METATYPE(JournalEvent)

@@ -4,8 +4,10 @@
 // until the journal is open, the refusal is said once, and when the place takes
 // writes again the kept rows go in, in order, each once.
 #include "journal_test_support.h"
+#include "waiting_rows.h"
 
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -176,6 +178,72 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(blocker));
         QVERIFY(again.wait(10000));
         QCOMPARE(recorder.pending(), 0);
+    }
+
+    // Rows the journal still refuses when the program goes are kept in a file
+    // of their own, and the next run puts them in, before its own rows, once.
+    void rowsRefusedAtTheEndWaitInAFileForTheNextRun()
+    {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(QStringLiteral("classe"));
+        {
+            QFile file(blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString path = blocker + QStringLiteral("/journal.sqlite");
+        const QStringList folders = WaitingRows::folders(path);
+        QVERIFY(folders.first().startsWith(data.path()));
+        JournalSession first;
+        QList<JournalEvent> sent;
+        {
+            JournalRecorder recorder(path);
+            // Names and texts as a class may type them, and every optional cell empty or not.
+            sent << sampleEvent(first, 1, QStringLiteral("tab\tligne\n« guillemets » \"'; DROP TABLE evenement;--"));
+            sent << sampleEvent(first, 2, QString(5000, QChar(u'é')));
+            sent.last().amount.reset();
+            sent.last().blockRight = false;
+            sent.last().mark = 13.5;
+            for (const JournalEvent &e : std::as_const(sent))
+                recorder.record(e);
+            recorder.start();
+            QVERIFY(recorder.failing());
+            recorder.finish();
+            QCOMPARE(recorder.pending(), 0);
+        }
+        QCOMPARE(WaitingRows::found(folders).size(), 1);
+
+        QVERIFY(QFile::remove(blocker));
+        JournalSession second;
+        const JournalEvent later = sampleEvent(second, 1);
+        {
+            JournalRecorder recorder(path);
+            recorder.record(later);
+            recorder.start();
+            QCOMPARE(recorder.pending(), 0);
+            recorder.finish();
+        }
+        QCOMPARE(readBack(path), sent + QList<JournalEvent> {later});
+        QVERIFY(WaitingRows::found(folders).isEmpty());
+
+        // A file taken in once already (the program killed before removing
+        // it) gives nothing twice; a line that is not a row is passed over.
+        const QString again = WaitingRows::keep(sent, folders);
+        QVERIFY(!again.isEmpty());
+        {
+            QFile file(again);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write("{pas une ligne\n");
+        }
+        {
+            JournalRecorder recorder(path);
+            recorder.start();
+            recorder.finish();
+        }
+        QCOMPARE(readBack(path).size(), sent.size() + 1);
+        QVERIFY(WaitingRows::found(folders).isEmpty());
+        qunsetenv("XDG_DATA_HOME");
     }
 };
 
