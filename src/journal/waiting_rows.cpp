@@ -124,7 +124,7 @@ QString keep(const QList<JournalEvent> &events, const QStringList &folders)
     for (const QString &folder : folders) {
         if (!QDir().mkpath(folder))
             continue;
-        const QString path = QDir(folder).filePath(name);
+        QString path = QDir(folder).filePath(name);
         if (writeFileSafely(path, bytes))
             return path;
     }
