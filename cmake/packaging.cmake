@@ -109,7 +109,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quelbrac.example.org/pecunette/")
 # The libraries come from dpkg-shlibdeps; what is loaded at run time is named here:
 # the sound players (pulse, mpg123, wavparse), the fonts of the pictures and
 # labels, and the French of Qt's own dialog buttons.
