@@ -520,7 +520,7 @@ void FrmMain::NouveauCheque()
     readMonnaie();
     const Centimes amount = TirageCentimes();
     // The journal keeps whole units (the levels stop at a milliard); the wording keeps the cents.
-    m_state.Montant = static_cast<int>(amount / 100);
+    m_state.Montant = static_cast<qint64>(amount / 100);
     m_state.MonnaieCheque = m_monnaie;
     const SettingsStore &store = m_services.settings;
     m_ordreDe->setText(readLabel(store, Keys::Ordre, Keys::DefaultOrdre));

@@ -31,7 +31,7 @@ struct JournalEvent {
     bool normal = true;  // black (true) or red row
     QString duration;  // the history's duration text
 
-    std::optional<int> amount;  // the cheque's amount, when there was one
+    std::optional<qint64> amount;  // the cheque's amount in whole units, when there was one
     QString expected;  // its wording (PhraseATrouver)
     QString block;  // the dropped block, for a drop
     std::optional<bool> blockRight;  // whether that drop was right

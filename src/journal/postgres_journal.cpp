@@ -52,6 +52,8 @@ const char *const Migrations[] = {
     " cheques_par_serie INTEGER NOT NULL,"
     " note DOUBLE PRECISION);"
     "CREATE INDEX evenement_eleve ON evenement (nom_cle, prenom_cle, instant, rang)",
+    // 1 -> 2: amounts up to 999 999 999 999, beyond a four-byte integer.
+    "ALTER TABLE evenement ALTER COLUMN montant TYPE BIGINT",
 };
 static_assert(std::size(Migrations) == PostgresJournal::SchemaVersion);
 
@@ -105,7 +107,7 @@ JournalEvent eventFrom(const QSqlQuery &q)
     e.normal = q.value(i++).toBool();
     e.duration = q.value(i++).toString();
     if (const QVariant v = q.value(i++); !v.isNull())
-        e.amount = v.toInt();
+        e.amount = v.toLongLong();
     e.expected = q.value(i++).toString();
     e.block = q.value(i++).toString();
     if (const QVariant v = q.value(i++); !v.isNull())

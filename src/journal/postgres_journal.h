@@ -37,7 +37,7 @@ struct ServerAddress {
 class PostgresJournal final : public JournalStore {
 public:
     // Bumped with each change of the server's tables, each with its step.
-    static constexpr int SchemaVersion = 1;
+    static constexpr int SchemaVersion = 2;
 
     enum class Problem { None, Unreachable, Password, MissingDatabase, NewerSchema, Refused };
     struct Opening {

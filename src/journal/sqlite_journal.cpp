@@ -96,7 +96,7 @@ JournalEvent eventFrom(const QSqlQuery &q)
     e.normal = q.value(i++).toInt() != 0;
     e.duration = q.value(i++).toString();
     if (const QVariant v = q.value(i++); !v.isNull())
-        e.amount = v.toInt();
+        e.amount = v.toLongLong();
     e.expected = q.value(i++).toString();
     e.block = q.value(i++).toString();
     if (const QVariant v = q.value(i++); !v.isNull())

@@ -18,7 +18,7 @@ namespace {
 const QString Prefix = QStringLiteral("journal-en-attente-");
 const QString Suffix = QStringLiteral(".jsonl");
 
-QJsonValue optionalInt(const std::optional<int> &value) { return value ? QJsonValue(*value) : QJsonValue(); }
+QJsonValue optionalInt(const std::optional<qint64> &value) { return value ? QJsonValue(*value) : QJsonValue(); }
 }  // namespace
 
 namespace WaitingRows {
@@ -85,7 +85,7 @@ QList<JournalEvent> read(const QByteArray &text, int *unreadable)
         e.normal = o.value(QStringLiteral("normal")).toBool(true);
         e.duration = o.value(QStringLiteral("duree")).toString();
         if (o.value(QStringLiteral("montant")).isDouble())
-            e.amount = o.value(QStringLiteral("montant")).toInt();
+            e.amount = o.value(QStringLiteral("montant")).toInteger();
         e.expected = o.value(QStringLiteral("phrase")).toString();
         e.block = o.value(QStringLiteral("bloc")).toString();
         if (o.value(QStringLiteral("bloc_juste")).isBool())

@@ -40,7 +40,8 @@ struct ExerciseState {
 
     // What the class journal keeps beside each history row; the windows set
     // them where they already handle what they describe.
-    int Montant = 0;  // amount of the current cheque; 0 before the first
+    // Whole units of the current cheque (0 before the first): up to 999 999 999 999, beyond an int.
+    qint64 Montant = 0;
     Monnaie MonnaieCheque = Monnaie::Franc;  // currency of the current cheque
     int NumeroSerie = 0;  // series of this run, from 1; 0 before the first cheque
     QString DernierBloc;  // caption of the block just dropped

@@ -9,6 +9,7 @@
 #include "server_forwarder.h"
 #include "services.h"
 #include "settings_keys.h"
+#include "waiting_rows.h"
 
 #include <QSet>
 #include <QThread>
@@ -382,6 +383,42 @@ private Q_SLOTS:
                          ->adminQuery(QStringLiteral("classe%1").arg(m_databases),
                                       QStringLiteral("SELECT to_regclass('evenement') IS NOT NULL"))
                          .toBool());
+    }
+
+    // A server whose tables the first version made is brought up to date
+    // (amounts beyond a four-byte integer, as the largest levels draw) and
+    // keeps its rows.
+    void aServerOfTheFirstVersionIsBroughtUpToDate()
+    {
+        const ServerAddress server = freshDatabase();
+        JournalSession session;
+        const JournalEvent old = sampleEvent(session, 1);
+        {
+            PostgresJournal journal;
+            QVERIFY(journal.open(server).ok);
+            QVERIFY(journal.append(old));
+        }
+        QVERIFY(m_server->adminExec(server.database,
+                                    QStringLiteral("ALTER TABLE evenement ALTER COLUMN montant TYPE INTEGER")));
+        QVERIFY(m_server->adminExec(server.database, QStringLiteral("UPDATE pecunette_schema SET version = 1")));
+        JournalEvent large = sampleEvent(session, 2);
+        large.amount = 999'999'999'999LL;
+        {
+            PostgresJournal journal;
+            QVERIFY(journal.open(server).ok);
+            QVERIFY2(journal.append(large), qPrintable(journal.lastError()));
+        }
+        QCOMPARE(
+            m_server->adminQuery(server.database, QStringLiteral("SELECT max(version) FROM pecunette_schema")).toInt(),
+            PostgresJournal::SchemaVersion);
+        QCOMPARE(readServer(server), (QList<JournalEvent> {old, large}));
+        // The same amount through this machine's journal and its file of rows kept at quitting.
+        QTemporaryDir dir;
+        SqliteJournal local;
+        QVERIFY(local.open(dir.filePath(QStringLiteral("journal.sqlite")), Now).ok);
+        QVERIFY(local.append(large));
+        QCOMPARE(local.events(), QList<JournalEvent> {large});
+        QCOMPARE(WaitingRows::read(WaitingRows::text({large})), QList<JournalEvent> {large});
     }
 
     // A server whose tables a newer program made is refused and not touched;
