@@ -589,11 +589,9 @@ void FrmMain::TexteResultat_DragDrop(int index)
         JoueSon(Sons::DropJuste);
     } else {
         // The clerk names the rule the drop breaks, when there is one, and the
-        // history keeps it, so the teacher sees which rules a pupil misses.
-        // The exercise as it always was keeps its "Incorrect!" and its rows.
-        const QString regle = classicStyle()
-                                  ? QString()
-                                  : toQ(PhraseDeLaRegle(RegleEnfreintePar(expected, wording, word, m_style), m_style));
+        // history keeps it, so the teacher sees which rules a pupil misses. A
+        // drop no rule explains keeps the plain "Incorrect!".
+        const QString regle = toQ(PhraseDeLaRegle(RegleEnfreintePar(expected, wording, word, m_style), m_style));
         m_progression.AjoutProgress(regle.isEmpty() ? candidate : candidate + QStringLiteral(" — ") + regle, false);
         m_state.ErreursCheque += 1;
         JoueSon(Sons::DropFausse);

@@ -157,9 +157,24 @@ private Q_SLOTS:
         QTest::newRow("huitante in Switzerland")
             << Stored {{Keys::Pays, "2"}} << "huitante francs" << QStringList {"huitante", "s"} << huitante
             << "huitantes — " + huitante;
-        QTest::newRow("the exercise as it always was says no")
-            << Stored {} << "deux mille francs" << QStringList {"deux", "mille", "s"} << "Incorrect!"
-            << "deux milles";
+        QTest::newRow("the exercise as it always was names it too")
+            << Stored {} << "deux mille francs" << QStringList {"deux", "mille", "s"} << mille
+            << "deux milles — " + mille;
+        const QString quatreVingts = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::QuatreVingtsPluriel, {}));
+        QTest::newRow("quatre-vingts in euros")
+            << Stored {{Keys::Monnaie, "1"}} << "quatre-vingts euros" << QStringList {"quatre", "vingt", "euros"}
+            << quatreVingts << "quatre-vingt euros — " + quatreVingts;
+        const QString un = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::UnDevantCentMille, {}));
+        QTest::newRow("un before mille in the 1990 spelling")
+            << Stored {{Keys::Orthographe, "1"}} << "mille-cent francs" << QStringList {"un"} << un << "un — " + un;
+        const QString et = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::EtSeulement, {}));
+        QTest::newRow("et missing in Belgium, 1990")
+            << Stored {{Keys::Pays, "1"}, {Keys::Orthographe, "1"}} << "septante-et-un francs"
+            << QStringList {"septante", "un"} << et << "septante-un — " + et;
+        QTest::newRow("cent with cents in Switzerland")
+            << Stored {{Keys::Pays, "2"}, {Keys::Centimes, "1"}, {Keys::Monnaie, "1"}}
+            << "trois cents euros et dix centimes" << QStringList {"trois", "cent", "euros"} << cent
+            << "trois cent euros — " + cent;
         QTest::newRow("no rule: the clerk says no")
             << Stored {} << "deux francs" << QStringList {"milliard"} << "Incorrect!"
             << "milliard";
