@@ -136,6 +136,72 @@ private Q_SLOTS:
         QCOMPARE(w.state.ErreursCheque, 0);
     }
 
+    // The teacher's range: every cheque inside it, both ends reachable, the
+    // blocks those of its largest amount, the journal's amount whole.
+    void chequesFromTheFreeRange()
+    {
+        MainWindow w({{Keys::Classe, "5"}, {Keys::PlageMin, "2 999 999 998"}, {Keys::PlageMax, "3 000 000 000"}});
+        QCOMPARE(w.state.MontantMax, 3e9);
+        QSet<Centimes> seen;
+        for (int cheque = 0; cheque < 40; ++cheque) {
+            w.frm->mnuNouveau_Click();
+            const Centimes amount = *LireMontant(w.frm->Somme()->text().section(' ', 0, -2).toStdString()).centimes;
+            seen.insert(amount);
+            QCOMPARE(w.state.PhraseATrouver, fromUtf8(MontantEnLettres(amount, NumberStyle {})));
+            // Beyond what the journal's number holds, it keeps no amount rather than a wrong one.
+            QCOMPARE(w.state.Montant, 0);
+        }
+        QCOMPARE(seen, (QSet<Centimes> {299999999800, 299999999900, 300000000000}));
+        bool milliard = false;
+        for (int i = 0; i < FrmMain::BlockCount; ++i)
+            milliard = milliard || (w.frm->Nombre(i)->isVisible() && w.frm->Nombre(i)->text() == "milliard");
+        QVERIFY(milliard);
+    }
+
+    // The teacher's list in order goes round again after its last amount; one
+    // with cents puts cents on the cheque even when they are not chosen.
+    void chequesFromTheList()
+    {
+        MainWindow w({{Keys::Classe, "6"}, {Keys::Liste, "12\n\n4 521,30\n80"}});
+        QCOMPARE(w.state.MontantMax, 4522.0);
+        const QStringList wordings {"douze francs", "quatre mille cinq cent vingt et un francs et trente centimes",
+                                    "quatre-vingts francs", "douze francs",
+                                    "quatre mille cinq cent vingt et un "
+                                    "francs et trente centimes"};
+        for (const QString &wording : wordings) {
+            w.frm->mnuNouveau_Click();
+            QCOMPARE(w.state.PhraseATrouver, wording);
+        }
+        QCOMPARE(w.frm->Somme()->text(), QStringLiteral("4\u202F521,30 Frs"));
+        QVERIFY(w.frm->style().centimes);
+        w.frm->mnuNouveau_Click();
+        QCOMPARE(w.frm->Somme()->text(), QStringLiteral("80 Frs"));
+        QVERIFY(!w.frm->style().centimes);
+        // Changed, the list starts again from its first amount.
+        w.services.settings.Write(Keys::AppPecunette, Keys::SectionDemarrage, Keys::Liste, "7\n8");
+        w.frm->mnuNouveau_Click();
+        QCOMPARE(w.state.PhraseATrouver, QStringLiteral("sept francs"));
+    }
+
+    // Shuffled, each round gives every amount of the list once.
+    void shuffledListGivesEveryAmountEachRound()
+    {
+        MainWindow w({{Keys::Classe, "6"}, {Keys::ListeOrdre, "1"}, {Keys::Liste, "1\n2\n3\n4\n5"}});
+        QStringList rounds;
+        for (int round = 0; round < 4; ++round) {
+            QStringList got;
+            for (int i = 0; i < 5; ++i) {
+                w.frm->mnuNouveau_Click();
+                got << w.frm->Somme()->text();
+            }
+            rounds << got.join(',');
+            got.sort();
+            QCOMPARE(got, (QStringList {"1 Frs", "2 Frs", "3 Frs", "4 Frs", "5 Frs"}));
+        }
+        rounds.removeDuplicates();
+        QVERIFY(rounds.size() > 1);
+    }
+
     // A wrong drop that breaks a rule: the clerk says the rule, and the
     // history row of the error keeps it after the wording, still in red.
     void clerkNamesTheRule_data()
