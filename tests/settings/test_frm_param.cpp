@@ -412,6 +412,13 @@ private Q_SLOTS:
         f.dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
         QVERIFY(!f.closed());
         QCOMPARE(f.dialog->focusWidget(), list);
+        // The longest refusal (two lines named, then how many more) is read whole.
+        list->setPlainText(QStringLiteral("douze mille trois cent quarante-cinq francs\n1,2,3\n-4\nx\ny"));
+        QVERIFY(refusal->text().endsWith(QStringLiteral("et 3 autres lignes.")));
+        const QStringList faults = layout_checks::layoutFaults(f.dialog);
+        if (const QString dir = qEnvironmentVariable("PECUNETTE_GRAB_DIR"); !dir.isEmpty())
+            f.dialog->grab().save(dir + QStringLiteral("/parametres-liste.png"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         list->setPlainText(QStringLiteral("4521,30\n12 345\n\n7,53"));
         QVERIFY(refusal->text().isEmpty());
