@@ -2,6 +2,7 @@
 // Pecunette — apprendre à remplir un chèque.
 // Cheques in the ways a class writes its numbers, chosen in the parameters
 // and read at each new cheque, driven through the real window.
+#include "demo_scenes.h"
 #include "main_window_fixture.h"
 #include "regle_enfreinte.h"
 
@@ -200,6 +201,32 @@ private Q_SLOTS:
         }
         rounds.removeDuplicates();
         QVERIFY(rounds.size() > 1);
+    }
+
+    // The screenshot scenes: README's cheques up to 99 999 when no level is
+    // chosen, the level when one is (a CM2 cheque has its millions); the
+    // "regle" scene leaves the clerk saying a rule.
+    void scenesFollowTheLevel()
+    {
+        {
+            MainWindow w({{Keys::Classe, "4"}, {Keys::Centimes, "1"}, {Keys::Pays, "2"}});
+            QVERIFY(playScene(QStringLiteral("cheque"), *w.frm, w.state, true));
+            QCOMPARE(w.state.MontantMax, 1e9);
+            QVERIFY2(w.state.PhraseATrouver.contains(QStringLiteral("million")), qPrintable(w.state.PhraseATrouver));
+            QVERIFY(w.state.PhraseATrouver.endsWith(QStringLiteral("centimes")));
+        }
+        {
+            MainWindow w;
+            QVERIFY(playScene(QStringLiteral("cheque"), *w.frm, w.state));
+            QCOMPARE(w.state.MontantMax, 99999.0);
+        }
+        for (const Stored &stored : {Stored {}, Stored {{Keys::Orthographe, "1"}, {Keys::Classe, "3"}}}) {
+            MainWindow w(stored);
+            QVERIFY(playScene(QStringLiteral("regle"), *w.frm, w.state, !stored.isEmpty()));
+            QCOMPARE(w.state.ErreursCheque, 1);
+            QVERIFY2(w.lastEvent().contains(QStringLiteral(" — ")), qPrintable(w.lastEvent()));
+            QVERIFY(w.frm->Message()->text().size() > 30);
+        }
     }
 
     // A wrong drop that breaks a rule: the clerk says the rule, and the
