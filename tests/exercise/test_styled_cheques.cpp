@@ -46,6 +46,11 @@ private Q_SLOTS:
         QTest::newRow("corrupt values fall back")
             << Stored {{Keys::Pays, "7"}, {Keys::Centimes, "oui"}, {Keys::Orthographe, "-1"}, {Keys::Classe, "x"}}
             << 9LL << QList<int> {};
+        QTest::newRow("a list with a bad line falls back to the digits")
+            << Stored {{Keys::Classe, "6"}, {Keys::Liste, "12\n4521,3x"}, {Keys::Hasard, "2"}} << 999LL
+            << QList<int> {};
+        QTest::newRow("a range upside down falls back to the digits")
+            << Stored {{Keys::Classe, "5"}, {Keys::PlageMin, "90"}, {Keys::PlageMax, "10"}} << 9LL << QList<int> {};
     }
     void chequeFollowsTheStoredStyle()
     {
