@@ -5,14 +5,19 @@
 #include "cheque_rules.h"
 #include "exercise_state.h"
 #include "frm_main.h"
+#include "regle_enfreinte.h"
 
 #include <memory>
 
 #include <QTimer>
 
 namespace {
-int indexOf(const std::string &caption)
+// The block of the window showing `caption`: the blocks follow the way of writing.
+int indexOf(const FrmMain &window, const std::string &caption)
 {
+    for (int i = 0; i < FrmMain::BlockCount; ++i)
+        if (window.Nombre(i)->isVisibleTo(&window) && window.Nombre(i)->text().toStdString() == caption)
+            return i;
     for (const WordBlock &block : WordBlocks)
         if (caption == block.caption)
             return block.index;
@@ -23,25 +28,53 @@ int indexOf(const std::string &caption)
 void dropRightWords(FrmMain &window, ExerciseState &state, int count)
 {
     for (int i = 0; count < 0 || i < count; ++i) {
-        const std::string next =
-            NextHintWord(state.PhraseATrouver.toStdString(), window.TexteResultat()->text().toStdString());
+        const std::string next = NextHintWord(state.PhraseATrouver.toStdString(),
+                                              window.TexteResultat()->text().toStdString(), window.style());
         if (next.empty())
             return;
-        window.TexteResultat_DragDrop(indexOf(next));
+        window.TexteResultat_DragDrop(indexOf(window, next));
         if (count < 0 || i + 1 < count)
             window.Timer_Timer(0);
     }
 }
+// A wrong drop whose rule the clerk names: the cheque is written word by
+// word until some block on show would break a rule there, and that one is
+// dropped. False when no cheque of a few gives the chance.
+bool dropBreakingARule(FrmMain &window, ExerciseState &state)
+{
+    for (int cheque = 0; cheque < 20; ++cheque) {
+        window.Nouveau_Click();
+        while (state.ChequeEnCours) {
+            const std::string expected = state.PhraseATrouver.toStdString();
+            const std::string wording = window.TexteResultat()->text().toStdString();
+            for (int i = 0; i < FrmMain::BlockCount; ++i) {
+                const std::string word = window.Nombre(i)->text().trimmed().toStdString();
+                if (window.Nombre(i)->isVisibleTo(&window) &&
+                    RegleEnfreintePar(expected, wording, word, window.style()) != RegleEnfreinte::Aucune) {
+                    window.TexteResultat_DragDrop(i);
+                    return true;
+                }
+            }
+            dropRightWords(window, state, 1);
+            window.Timer_Timer(0);
+        }
+    }
+    return false;
+}
 }  // namespace
 
-QStringList sceneNames() { return {QStringLiteral("demarrage"), QStringLiteral("cheque"), QStringLiteral("note")}; }
+QStringList sceneNames()
+{
+    return {QStringLiteral("demarrage"), QStringLiteral("cheque"), QStringLiteral("note"), QStringLiteral("regle")};
+}
 
-bool playScene(const QString &scene, FrmMain &window, ExerciseState &state)
+bool playScene(const QString &scene, FrmMain &window, ExerciseState &state, bool followLevel)
 {
     if (scene == QStringLiteral("demarrage"))
         return true;
     window.seedRandom(4521);
-    state.MontantMax = 99999;
+    if (!followLevel)
+        state.MontantMax = 99999;
     if (scene == QStringLiteral("cheque")) {
         window.Nouveau_Click();
         for (int tick = 0; tick < 4; ++tick)  // the default delay: the fourth tick shows the hint
@@ -49,12 +82,17 @@ bool playScene(const QString &scene, FrmMain &window, ExerciseState &state)
         dropRightWords(window, state, 1);  // the hinted block stays blue until the one-second check
         return true;
     }
+    if (scene == QStringLiteral("regle")) {
+        // Without the chance, the cheque written so far is shown all the same.
+        dropBreakingARule(window, state);
+        return true;
+    }
     if (scene == QStringLiteral("note")) {
         const int errors[] = {1, 0, 2, 0, 1};
         for (int wrong : errors) {
             window.Nouveau_Click();
             for (int i = 0; i < wrong; ++i) {
-                window.TexteResultat_DragDrop(indexOf("milliard"));
+                window.TexteResultat_DragDrop(indexOf(window, "milliard"));
                 window.Timer_Timer(1);
             }
             dropRightWords(window, state, -1);
@@ -79,7 +117,7 @@ void playScriptedSteps(FrmMain &window, ExerciseState &state, int steps)
             return;
         }
         if (*done % 7 == 0) {
-            window.TexteResultat_DragDrop(indexOf("milliard"));
+            window.TexteResultat_DragDrop(indexOf(window, "milliard"));
             window.Timer_Timer(1);
             return;
         }

@@ -10,6 +10,7 @@
 #include "postgres_journal.h"
 #include "program_windows.h"
 #include "safe_file.h"
+#include "settings_keys.h"
 #include "settings_store.h"
 #include "sound_cues.h"
 #include "sound_files.h"
@@ -329,7 +330,12 @@ int main(int argc, char **argv)
         const QString file = options.parser.value(options.screenshot);
         // A scene plays with sound off and leaves the user's settings alone.
         state.SonActif = 0;
-        if (!playScene(options.parser.value(options.scene), window, state)) {
+        // A level chosen in the parameters is shown; with none, README's cheques up to 99 999.
+        auto stored = [&settings](const QString &key) {
+            return !settings.Read(Keys::AppPecunette, Keys::SectionDemarrage, key, QString()).isEmpty();
+        };
+        const bool followLevel = stored(Keys::Hasard) || stored(Keys::Classe);
+        if (!playScene(options.parser.value(options.scene), window, state, followLevel)) {
             std::fprintf(stderr, "pecunette : scène inconnue « %s »\n",
                          qPrintable(quotedInput(options.parser.value(options.scene))));
             return 2;

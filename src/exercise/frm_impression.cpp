@@ -94,7 +94,16 @@ void FrmImpression::keyPressEvent(QKeyEvent *event)
 
 std::vector<WorksheetCheque> FrmImpression::drawCheques()
 {
-    return drawWorksheet(m_nombre->value(), m_state.MontantMax, storedMonnaie(m_services.settings), m_random);
+    // The level and the way of writing of the exercise: the sheets practise what the class practises.
+    WorksheetLevel level {m_state.MontantMax};
+    const MontantsEnseignant enseignant = storedMontantsEnseignant(m_services.settings);
+    if (enseignant.sorte == MontantsEnseignant::Sorte::Plage)
+        level.plage = enseignant.plage;
+    if (enseignant.sorte == MontantsEnseignant::Sorte::Liste) {
+        level.liste = enseignant.liste;
+        level.melange = enseignant.melange;
+    }
+    return drawWorksheet(m_nombre->value(), level, storedStyle(m_services.settings), m_random);
 }
 
 AnswerKey FrmImpression::answerKey() const { return m_corrige->isChecked() ? AnswerKey::Included : AnswerKey::Omitted; }

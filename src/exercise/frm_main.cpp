@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr int TwipsPerPixel = 15;
@@ -79,6 +80,9 @@ FrmMain::FrmMain(ExerciseState &state, Services &services, ProgressLog &progress
     readMonnaie();
 
     Form_Load();
+    // The amount drawn at loading is never shown: the teacher's list starts
+    // with its first amount at the first cheque.
+    m_parcours = {};
 
     for (WordBlockLabel *block : m_nombre)
         block->setVisible(false);
@@ -390,6 +394,15 @@ void FrmMain::readMonnaie()
     m_style = storedStyle(m_services.settings);
     m_monnaie = m_style.monnaie;
     m_largest = static_cast<long long>(std::clamp(m_state.MontantMax, 1.0, double(UnitesMaximum)));
+    // The teacher's own amounts need the blocks of their largest one.
+    if (const MontantsEnseignant enseignant = storedMontantsEnseignant(m_services.settings);
+        enseignant.sorte != MontantsEnseignant::Sorte::Aucun)
+        m_largest = enseignant.plusGrand();
+    showBlocks();
+}
+
+void FrmMain::showBlocks()
+{
     m_shown.fill(false);
     for (const WordBlock &block : BlocksFor(m_style, m_largest)) {
         const QString caption = toQ(block.caption);
@@ -411,9 +424,31 @@ int FrmMain::TirageMontant() { return static_cast<int>(TirageCentimes() / 100); 
 
 Centimes FrmMain::TirageCentimes()
 {
-    const auto largest = static_cast<long long>(std::clamp(m_state.MontantMax, 1.0, double(UnitesMaximum)));
+    const MontantsEnseignant enseignant = storedMontantsEnseignant(m_services.settings);
+    if (enseignant.sorte == MontantsEnseignant::Sorte::Liste) {
+        // A list typed again starts from its first amount.
+        if (enseignant.liste != m_liste) {
+            m_liste = enseignant.liste;
+            m_parcours = {};
+        }
+        const std::size_t at = IndiceSuivant(m_parcours, m_liste.size(), enseignant.melange,
+                                             [this](std::uint64_t below) { return m_random.bounded(quint64(below)); });
+        const Centimes amount = m_liste.at(at);
+        // The teacher wrote cents: the cheque carries them, whatever the setting.
+        if (amount % 100 != 0 && !m_style.centimes) {
+            m_style.centimes = true;
+            showBlocks();
+        }
+        m_somme->setText(toQ(TexteSomme(amount, m_style)));
+        return amount;
+    }
+    const auto largest = enseignant.sorte == MontantsEnseignant::Sorte::Plage
+                             ? enseignant.plage.maximum
+                             : static_cast<long long>(std::clamp(m_state.MontantMax, 1.0, double(UnitesMaximum)));
     long long whole = 0;
-    if (largest <= MontantMaximum) {
+    if (enseignant.sorte == MontantsEnseignant::Sorte::Plage) {
+        whole = TirageDansPlage(enseignant.plage, m_random.generate64());
+    } else if (largest <= MontantMaximum) {
         // A single-precision fraction in [0, 1): 24 random bits, never rounded up to 1.
         const float r = static_cast<float>(m_random.generate() >> 8) / 16777216.0F;
         whole = static_cast<long long>(std::floor(static_cast<double>(r) * m_state.MontantMax)) + 1;
@@ -519,7 +554,7 @@ void FrmMain::NouveauCheque()
     m_chequeDate->setText(DateDuCheque());
     readMonnaie();
     const Centimes amount = TirageCentimes();
-    // The journal keeps whole units (the levels stop at a milliard); the wording keeps the cents.
+    // The journal keeps whole units (up to 999 999 999 999); the wording keeps the cents.
     m_state.Montant = static_cast<qint64>(amount / 100);
     m_state.MonnaieCheque = m_monnaie;
     const SettingsStore &store = m_services.settings;
@@ -589,11 +624,9 @@ void FrmMain::TexteResultat_DragDrop(int index)
         JoueSon(Sons::DropJuste);
     } else {
         // The clerk names the rule the drop breaks, when there is one, and the
-        // history keeps it, so the teacher sees which rules a pupil misses.
-        // The exercise as it always was keeps its "Incorrect!" and its rows.
-        const QString regle = classicStyle()
-                                  ? QString()
-                                  : toQ(PhraseDeLaRegle(RegleEnfreintePar(expected, wording, word, m_style), m_style));
+        // history keeps it, so the teacher sees which rules a pupil misses. A
+        // drop no rule explains keeps the plain "Incorrect!".
+        const QString regle = toQ(PhraseDeLaRegle(RegleEnfreintePar(expected, wording, word, m_style), m_style));
         m_progression.AjoutProgress(regle.isEmpty() ? candidate : candidate + QStringLiteral(" — ") + regle, false);
         m_state.ErreursCheque += 1;
         JoueSon(Sons::DropFausse);

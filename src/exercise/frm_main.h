@@ -6,6 +6,7 @@
 #include "cheque_widgets.h"
 #include "exercise_state.h"
 #include "montant_en_lettres.h"
+#include "niveau_montants.h"
 #include "progress_log.h"
 #include "services.h"
 
@@ -133,6 +134,7 @@ private:
     void greyBlocks();
     void JoueSon(const QString &file);
     void readMonnaie();
+    void showBlocks();
     // The rules of the exercise as they always were, for a cheque that needs
     // nothing more: judged, joined and hinted exactly as before the styles.
     bool classicStyle() const;
@@ -145,6 +147,8 @@ private:
     Monnaie m_monnaie = Monnaie::Franc;
     NumberStyle m_style;
     long long m_largest = MontantMaximum;  // the largest whole amount the blocks were chosen for
+    std::vector<Centimes> m_liste;  // the teacher's list the cheques are going through, if any
+    ParcoursListe m_parcours;  // and where they are in it
     std::array<bool, BlockCount> m_shown {};
 
     ChequeBackground *m_background = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "montant_en_lettres.h"
+#include "niveau_montants.h"
 
 #include <QDate>
 #include <QString>
@@ -14,8 +15,8 @@
 class QRandomGenerator;
 
 struct WorksheetCheque {
-    int amount = 0;
-    QString somme;  // "4521 Frs" or "4521 €", as the cheque shows it
+    long long amount = 0;  // in whole units, the cents left out
+    QString somme;  // "4521 Frs", "4521 €" or "4 521,30 €", as the cheque shows it
     QString wording;  // what the pupil should write
 };
 
@@ -27,5 +28,18 @@ struct WorksheetLabels {
 
 constexpr int WorksheetMaximum = 20;
 
+// The amounts a worksheet is drawn from, as the exercise's cheques are.
+struct WorksheetLevel {
+    double montantMax = MontantMaximum;  // whole amounts from 1 to this
+    std::optional<PlageMontants> plage;  // or the teacher's range
+    std::vector<Centimes> liste;  // or, when not empty, her list, from its first amount
+    bool melange = false;  // the list shuffled
+};
+
 // `count` cheques (1 to 20) with amounts drawn like the exercise's, from 1 to montantMax.
 std::vector<WorksheetCheque> drawWorksheet(int count, double montantMax, Monnaie monnaie, QRandomGenerator &random);
+
+// `count` cheques (1 to 20) of `level`, written in `style`: with cents when
+// the style has them, and for an amount of the list that has some.
+std::vector<WorksheetCheque> drawWorksheet(int count, const WorksheetLevel &level, const NumberStyle &style,
+                                           QRandomGenerator &random);

@@ -24,6 +24,13 @@ inline const QString Centimes = QStringLiteral("Centimes");  // "0" sans, "1" av
 // of CE1, CE2, CM1, CM2. A key of its own, so that Hasard keeps its meaning
 // for every store written before the classes existed.
 inline const QString Classe = QStringLiteral("Classe");
+// Classe "5": a free range, whole amounts from PlageMin to PlageMax; "6": the
+// teacher's list of amounts, one a line, in order (ListeOrdre "0") or
+// shuffled ("1"). A range or a list that does not read falls back to Hasard.
+inline const QString PlageMin = QStringLiteral("PlageMin");
+inline const QString PlageMax = QStringLiteral("PlageMax");
+inline const QString Liste = QStringLiteral("Liste");
+inline const QString ListeOrdre = QStringLiteral("ListeOrdre");
 inline const QString Echelle = QStringLiteral("Echelle");  // "0" 100 %, "1" 150 %, "2" 200 %
 
 inline const QString SectionPosition = QStringLiteral("Position");

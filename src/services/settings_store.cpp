@@ -128,8 +128,47 @@ double montantMaxFor(int hasard, int classe)
     return std::pow(10.0, std::clamp(hasard, 0, HasardCount - 1) + 1) - 1;
 }
 
+long long MontantsEnseignant::plusGrand() const
+{
+    if (sorte == Sorte::Plage)
+        return plage.maximum;
+    Centimes largest = 100;
+    for (const Centimes amount : liste)
+        largest = std::max(largest, amount);
+    return (largest + 99) / 100;
+}
+
+MontantsEnseignant storedMontantsEnseignant(const SettingsStore &store)
+{
+    MontantsEnseignant montants;
+    auto read = [&store](const QString &key) {
+        return store.Read(Keys::AppPecunette, Keys::SectionDemarrage, key, QString()).toStdString();
+    };
+    switch (readIndex(store, Keys::Classe, ClasseListe + 1, 0)) {
+    case ClassePlage:
+        if (const PlageLue lue = LirePlage(read(Keys::PlageMin), read(Keys::PlageMax)); lue.plage) {
+            montants.sorte = MontantsEnseignant::Sorte::Plage;
+            montants.plage = *lue.plage;
+        }
+        break;
+    case ClasseListe:
+        // A list with a line that does not read is not the teacher's list any more: none of it is drawn.
+        if (ListeLue lue = LireListe(read(Keys::Liste)); lue.refusees.empty() && !lue.montants.empty()) {
+            montants.sorte = MontantsEnseignant::Sorte::Liste;
+            montants.liste = std::move(lue.montants);
+            montants.melange = readIndex(store, Keys::ListeOrdre, 2, 0) == 1;
+        }
+        break;
+    default: break;
+    }
+    return montants;
+}
+
 double storedMontantMax(const SettingsStore &store, int hasardFallback)
 {
+    if (const MontantsEnseignant montants = storedMontantsEnseignant(store);
+        montants.sorte != MontantsEnseignant::Sorte::Aucun)
+        return static_cast<double>(montants.plusGrand());
     return montantMaxFor(readIndex(store, Keys::Hasard, HasardCount, hasardFallback),
                          readIndex(store, Keys::Classe, ClasseCount, 0));
 }

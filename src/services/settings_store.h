@@ -3,6 +3,7 @@
 #pragma once
 
 #include "montant_en_lettres.h"
+#include "niveau_montants.h"
 #include "services.h"
 
 #include <QHash>
@@ -66,11 +67,26 @@ NumberStyle storedStyle(const SettingsStore &store);
 
 // The largest amount of a cheque, in whole units: up to the class chosen
 // under Démarrage/Classe (CE1 1 000, CE2 10 000, CM1 999 999, CM2 one
-// milliard), otherwise up to the number of digits of Démarrage/Hasard, whose
-// fallback is `hasardFallback`.
+// milliard) or the teacher's own range or list, otherwise up to the number
+// of digits of Démarrage/Hasard, whose fallback is `hasardFallback`.
 double storedMontantMax(const SettingsStore &store, int hasardFallback);
 
 // The largest amount of a level: `hasard` 0..4 is 1 to 5 digits, `classe` 1..4 a class.
 double montantMaxFor(int hasard, int classe);
 constexpr int HasardCount = 5;
 constexpr int ClasseCount = 5;  // "none" and the four classes
+constexpr int ClassePlage = 5;  // Démarrage/Classe of the free range
+constexpr int ClasseListe = 6;  // and of the teacher's list
+
+// The amounts the teacher chose herself, when Démarrage/Classe says so and
+// what is stored reads whole: a range, or a list with its order.
+struct MontantsEnseignant {
+    enum class Sorte { Aucun, Plage, Liste };
+    Sorte sorte = Sorte::Aucun;
+    PlageMontants plage;
+    std::vector<Centimes> liste;
+    bool melange = false;  // the list shuffled, a round at a time
+    // The largest whole amount drawn: the range's end, the list's largest amount rounded up.
+    long long plusGrand() const;
+};
+MontantsEnseignant storedMontantsEnseignant(const SettingsStore &store);

@@ -7,11 +7,14 @@
 #include "teacher_code.h"
 #include "window_placement.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -47,7 +50,9 @@ const QStringList &FrmParam::hasards()
         // The classes after the digits: their index less HasardCount, plus
         // one, is what Démarrage/Classe keeps.
         QStringLiteral("CE1 (jusqu'à 1 000)"), QStringLiteral("CE2 (jusqu'à 10 000)"),
-        QStringLiteral("CM1 (jusqu'à 999 999)"), QStringLiteral("CM2 (jusqu'au milliard)")};
+        QStringLiteral("CM1 (jusqu'à 999 999)"), QStringLiteral("CM2 (jusqu'au milliard)"),
+        // Then the teacher's own amounts, Démarrage/Classe 5 and 6.
+        QStringLiteral("Plage libre"), QStringLiteral("Liste de montants")};
     return entries;
 }
 
@@ -94,6 +99,12 @@ const QStringList &FrmParam::centimes()
     return entries;
 }
 
+const QStringList &FrmParam::ordres()
+{
+    static const QStringList entries {QStringLiteral("Dans l'ordre"), QStringLiteral("Mélangés")};
+    return entries;
+}
+
 double FrmParam::scaleFactor(const SettingsStore &settings)
 {
     return ScaleFactors[readIndex(settings, Keys::Echelle, int(echelles().size()), DefaultEchelle)];
@@ -115,7 +126,9 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     // size applies: the dialog grows by their height.
     // Then three lists on how numbers are written: it grows again.
     // The class entries are longer than the digits: the lists widen.
-    setFixedSize(361, 333);
+    // The teacher's own amounts take a second frame beside the first: wider, not
+    // taller, so that the dialog still fits a small screen at 200 %.
+    setFixedSize(716, 333);
 
     Frame1 = new QGroupBox(QStringLiteral("Sélectionnez le niveau des exercices"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -161,9 +174,53 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label7->setGeometry(10, 254, 327, 30);
 
+    Frame2 = new QGroupBox(QStringLiteral("Ou les montants de l'enseignant"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    Frame2->setGeometry(361, 4, 349, 291);
+    auto label2 = [this](const char *name, const QString &text, QRect geometry, Qt::Alignment alignment) {
+        auto *l = new QLabel(text, Frame2);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setAlignment(alignment);
+        l->setGeometry(geometry);
+        return l;
+    };
+    auto edit = [this](const char *name, QRect geometry) {
+        auto *e = new QLineEdit(Frame2);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setGeometry(geometry);
+        e->setMaxLength(40);
+        return e;
+    };
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    Label11 = label2("Label11", QStringLiteral("Plage libre, de :"), {4, 21, 110, 21}, right);
+    saisiePlageMin = edit("saisiePlageMin", {118, 20, 96, 21});
+    Label12 = label2("Label12", QStringLiteral("à"), {214, 20, 22, 21}, Qt::AlignCenter);
+    saisiePlageMax = edit("saisiePlageMax", {236, 20, 101, 21});
+    saisiePlageMin->setAccessibleName(QStringLiteral("Plage libre, plus petit montant"));
+    saisiePlageMax->setAccessibleName(QStringLiteral("Plage libre, plus grand montant"));
+    Label13 = label2("Label13", QStringLiteral("Liste, ordre :"), {4, 47, 110, 21}, right);
+    saisieOrdre = new QComboBox(Frame2);
+    saisieOrdre->setObjectName(QStringLiteral("saisieOrdre"));
+    saisieOrdre->setGeometry(118, 46, 219, 21);
+    Label14 = label2("Label14", QStringLiteral("Liste, un montant par ligne (4521 ou 4521,30) :"), {10, 72, 327, 17},
+                     Qt::AlignLeft | Qt::AlignVCenter);
+    saisieListe = new QPlainTextEdit(Frame2);
+    saisieListe->setObjectName(QStringLiteral("saisieListe"));
+    saisieListe->setGeometry(10, 90, 327, 112);
+    // One line of the box is one line of the list: the refusals name them by number.
+    saisieListe->setLineWrapMode(QPlainTextEdit::NoWrap);
+    saisieListe->setTabChangesFocus(true);
+    saisieListe->setAccessibleName(QStringLiteral("Liste de montants"));
+    Label14->setBuddy(saisieListe);
+    LabelRefus = label2("LabelRefus", QString(), {10, 206, 327, 80}, Qt::AlignLeft | Qt::AlignTop);
+    LabelRefus->setWordWrap(true);
+    QPalette warning = LabelRefus->palette();
+    warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
+    LabelRefus->setPalette(warning);
+
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(270, 302, 84, 23);
+    cmdOK->setGeometry(625, 302, 84, 23);
     // Enter presses it as the default button; Escape rejects the dialog, which closes it just the same.
     cmdOK->setDefault(true);
 
@@ -180,7 +237,11 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     setTabOrder(saisieOrthographe, saisiePays);
     setTabOrder(saisiePays, saisieCentimes);
     setTabOrder(saisieCentimes, saisieEchelle);
-    setTabOrder(saisieEchelle, cmdOK);
+    setTabOrder(saisieEchelle, saisiePlageMin);
+    setTabOrder(saisiePlageMin, saisiePlageMax);
+    setTabOrder(saisiePlageMax, saisieOrdre);
+    setTabOrder(saisieOrdre, saisieListe);
+    setTabOrder(saisieListe, cmdOK);
     setTabOrder(cmdOK, cmdCode);
 
     connect(saisieNiveau, &QComboBox::currentIndexChanged, this, &FrmParam::saisieNiveau_Click);
@@ -192,6 +253,10 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     connect(saisiePays, &QComboBox::currentIndexChanged, this, &FrmParam::saisiePays_Click);
     connect(saisieCentimes, &QComboBox::currentIndexChanged, this, &FrmParam::saisieCentimes_Click);
     connect(saisieEchelle, &QComboBox::currentIndexChanged, this, &FrmParam::saisieEchelle_Click);
+    connect(saisiePlageMin, &QLineEdit::textEdited, this, &FrmParam::saisiePlage_Change);
+    connect(saisiePlageMax, &QLineEdit::textEdited, this, &FrmParam::saisiePlage_Change);
+    connect(saisieListe, &QPlainTextEdit::textChanged, this, &FrmParam::saisieListe_Change);
+    connect(saisieOrdre, &QComboBox::currentIndexChanged, this, &FrmParam::saisieOrdre_Click);
     connect(cmdOK, &QPushButton::clicked, this, &FrmParam::cmdOK_Click);
     connect(cmdCode, &QPushButton::clicked, this, &FrmParam::cmdCode_Click);
 
@@ -206,7 +271,20 @@ void FrmParam::Form_Load()
     // selects the entry used when nothing is stored.
     const SettingsStore &settings = m_services.settings;
     fill(saisieNiveau, niveaux(), readIndex(settings, Keys::Temporisation, int(niveaux().size()), DefaultNiveau));
-    const int classe = readIndex(settings, Keys::Classe, ClasseCount, 0);
+    // The teacher's range and list as she left them, even a list that does not read.
+    auto stored = [&settings](const QString &key) {
+        return settings.Read(Keys::AppPecunette, Keys::SectionDemarrage, key, QString());
+    };
+    {
+        const QSignalBlocker quietMin(saisiePlageMin), quietMax(saisiePlageMax), quietListe(saisieListe);
+        saisiePlageMin->setText(stored(Keys::PlageMin));
+        saisiePlageMax->setText(stored(Keys::PlageMax));
+        saisieListe->setPlainText(stored(Keys::Liste));
+    }
+    // A range or a list that does not read is no level: the digits are chosen instead.
+    int classe = readIndex(settings, Keys::Classe, ClasseListe + 1, 0);
+    if (classe >= ClassePlage && storedMontantsEnseignant(settings).sorte == MontantsEnseignant::Sorte::Aucun)
+        classe = 0;
     fill(saisieHasard, hasards(),
          classe > 0 ? HasardCount + classe - 1 : readIndex(settings, Keys::Hasard, HasardCount, DefaultHasard));
     fill(saisieExercice, exercices(), readIndex(settings, Keys::Exercice, int(exercices().size()), DefaultExercice));
@@ -217,6 +295,7 @@ void FrmParam::Form_Load()
     fill(saisiePays, pays(), readIndex(settings, Keys::Pays, int(pays().size()), DefaultPays));
     fill(saisieCentimes, centimes(), readIndex(settings, Keys::Centimes, int(centimes().size()), DefaultCentimes));
     fill(saisieEchelle, echelles(), readIndex(settings, Keys::Echelle, int(echelles().size()), DefaultEchelle));
+    fill(saisieOrdre, ordres(), readIndex(settings, Keys::ListeOrdre, int(ordres().size()), 0));
 }
 
 // Filling leaves the list without a selection, so that selecting the stored
@@ -255,7 +334,102 @@ void FrmParam::saisieHasard_Click()
     // A number of digits chosen again puts the class aside; a class leaves
     // the digits stored for when it is put aside.
     m_services.settings.Write(Keys::AppPecunette, Keys::SectionDemarrage, Keys::Classe, QString::number(classe));
-    m_state.MontantMax = montantMaxFor(entry, classe);
+    if (classe == ClassePlage) {
+        // A range starts from the level chosen until now, which the teacher then changes.
+        auto prefill = [this](QLineEdit *end, const QString &key, long long value) {
+            if (!end->text().trimmed().isEmpty())
+                return;
+            end->setText(QLocale(QLocale::French, QLocale::France).toString(value));
+            m_services.settings.Write(Keys::AppPecunette, Keys::SectionDemarrage, key, end->text());
+        };
+        prefill(saisiePlageMin, Keys::PlageMin, 1);
+        prefill(saisiePlageMax, Keys::PlageMax, static_cast<long long>(std::max(m_state.MontantMax, 1.0)));
+    }
+    applyLevel();
+}
+
+void FrmParam::applyLevel()
+{
+    const int entry = std::max(saisieHasard->currentIndex(), 0);
+    const bool plage = entry == HasardCount + ClassePlage - 1;
+    const bool liste = entry == HasardCount + ClasseListe - 1;
+    for (QWidget *w : std::initializer_list<QWidget *> {Label11, saisiePlageMin, Label12, saisiePlageMax})
+        w->setEnabled(plage);
+    for (QWidget *w : std::initializer_list<QWidget *> {Label13, saisieOrdre, Label14, saisieListe})
+        w->setEnabled(liste);
+    showRefusal();
+    if (entry < HasardCount + ClasseCount - 1) {
+        m_state.MontantMax = montantMaxFor(entry, entry < HasardCount ? 0 : entry - HasardCount + 1);
+        return;
+    }
+    // The amounts on screen, not a read-back; until they read, the digits last stored.
+    MontantsEnseignant montants;
+    if (plage) {
+        const PlageLue lue = LirePlage(saisiePlageMin->text().toStdString(), saisiePlageMax->text().toStdString());
+        montants.sorte = lue.plage ? MontantsEnseignant::Sorte::Plage : MontantsEnseignant::Sorte::Aucun;
+        montants.plage = lue.plage.value_or(PlageMontants {});
+    } else {
+        ListeLue lue = LireListe(saisieListe->toPlainText().toStdString());
+        const bool reads = lue.refusees.empty() && !lue.montants.empty();
+        montants.sorte = reads ? MontantsEnseignant::Sorte::Liste : MontantsEnseignant::Sorte::Aucun;
+        montants.liste = std::move(lue.montants);
+    }
+    m_state.MontantMax =
+        montants.sorte != MontantsEnseignant::Sorte::Aucun
+            ? static_cast<double>(montants.plusGrand())
+            : montantMaxFor(readIndex(m_services.settings, Keys::Hasard, HasardCount, DefaultHasard), 0);
+}
+
+void FrmParam::saisiePlage_Change()
+{
+    m_services.settings.Write(Keys::AppPecunette, Keys::SectionDemarrage, Keys::PlageMin, saisiePlageMin->text());
+    m_services.settings.Write(Keys::AppPecunette, Keys::SectionDemarrage, Keys::PlageMax, saisiePlageMax->text());
+    applyLevel();
+}
+
+void FrmParam::saisieListe_Change()
+{
+    m_services.settings.Write(Keys::AppPecunette, Keys::SectionDemarrage, Keys::Liste, saisieListe->toPlainText());
+    applyLevel();
+}
+
+void FrmParam::saisieOrdre_Click() { store(Keys::ListeOrdre, saisieOrdre); }
+
+QString FrmParam::refusal() const
+{
+    const int entry = saisieHasard->currentIndex();
+    if (entry == HasardCount + ClassePlage - 1)
+        return QString::fromStdString(
+            LirePlage(saisiePlageMin->text().toStdString(), saisiePlageMax->text().toStdString()).raison);
+    if (entry != HasardCount + ClasseListe - 1)
+        return {};
+    const ListeLue lue = LireListe(saisieListe->toPlainText().toStdString());
+    if (lue.refusees.empty() && lue.montants.empty())
+        return QStringLiteral("La liste est vide : tapez au moins un montant, un par ligne.");
+    return QString::fromStdString(MessageLignesRefusees(lue.refusees, 2));
+}
+
+void FrmParam::showRefusal() { LabelRefus->setText(refusal()); }
+
+bool FrmParam::refuseToClose()
+{
+    showRefusal();
+    if (LabelRefus->text().isEmpty())
+        return false;
+    // The reason is already under the fields: the caret goes where the fault is.
+    if (saisieHasard->currentIndex() == HasardCount + ClasseListe - 1)
+        saisieListe->setFocus();
+    else
+        saisiePlageMin->setFocus();
+    QApplication::beep();
+    return true;
+}
+
+// Escape, and the close box too: QDialog closes through here.
+void FrmParam::reject()
+{
+    if (!refuseToClose())
+        QDialog::reject();
 }
 
 void FrmParam::saisieExercice_Click()
@@ -289,7 +463,11 @@ void FrmParam::saisieOrthographe_Click() { store(Keys::Orthographe, saisieOrthog
 void FrmParam::saisiePays_Click() { store(Keys::Pays, saisiePays); }
 void FrmParam::saisieCentimes_Click() { store(Keys::Centimes, saisieCentimes); }
 
-void FrmParam::cmdOK_Click() { close(); }
+void FrmParam::cmdOK_Click()
+{
+    if (!refuseToClose())
+        close();
+}
 
 void FrmParam::cmdCode_Click()
 {

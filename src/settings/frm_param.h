@@ -12,6 +12,8 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 class FrmParam : public QDialog {
@@ -32,6 +34,7 @@ public:
     static const QStringList &orthographes();
     static const QStringList &pays();
     static const QStringList &centimes();
+    static const QStringList &ordres();  // of the teacher's list
     // The display size stored under "Echelle" as Qt's scale factor: 1, 1.5 or 2.
     static double scaleFactor(const SettingsStore &settings);
 
@@ -45,12 +48,27 @@ public Q_SLOTS:
     void saisieOrthographe_Click();  // these three apply from the next cheque
     void saisiePays_Click();
     void saisieCentimes_Click();
+    // The teacher's range and list: stored as typed, so nothing she wrote is
+    // lost, and checked as typed, each refused line named under the list.
+    void saisiePlage_Change();
+    void saisieListe_Change();
+    void saisieOrdre_Click();
+    // Closes the dialog, unless the range or the list chosen does not read:
+    // then it says why and stays, as Escape and the close box do (reject).
     void cmdOK_Click();
     // Opens the box that sets, changes or removes the teacher's code.
     void cmdCode_Click();
 
+    void reject() override;
+
+    // Why the range or list chosen cannot be drawn from, in French; empty when it can, or when neither is chosen.
+    QString refusal() const;
+
 private:
     void Form_Load();
+    void showRefusal();
+    bool refuseToClose();
+    void applyLevel();
     void fill(QComboBox *list, const QStringList &entries, int selected);
     void store(const QString &key, const QComboBox *list);
 
@@ -77,6 +95,16 @@ private:
     QComboBox *saisiePays = nullptr;
     QLabel *Label10 = nullptr;
     QComboBox *saisieCentimes = nullptr;
+    QGroupBox *Frame2 = nullptr;  // the teacher's own amounts
+    QLabel *Label11 = nullptr;
+    QLineEdit *saisiePlageMin = nullptr;
+    QLabel *Label12 = nullptr;
+    QLineEdit *saisiePlageMax = nullptr;
+    QLabel *Label13 = nullptr;
+    QComboBox *saisieOrdre = nullptr;
+    QLabel *Label14 = nullptr;
+    QPlainTextEdit *saisieListe = nullptr;
+    QLabel *LabelRefus = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCode = nullptr;
 };

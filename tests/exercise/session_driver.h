@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -116,6 +117,7 @@ public:
         int cheques = 0;
         int series = 0;
         int hints = 0;
+        int rules = 0;  // wrong drops whose rule the clerk named
         int pupils = 0;
     } seen;
     MainWindow &window() { return *m_window; }
@@ -196,6 +198,7 @@ public:
     QString play(const Event &e, const ExtraCheck &extra = {})
     {
         m_newRows.clear();
+        m_bubble.reset();
         m_window->services.clock.advance(e.seconds);
         switch (e.kind) {
         case Kind::Drop: drop(e.a); break;
@@ -302,6 +305,70 @@ private:
                join(candidate, QStringLiteral("s")) == candidate + QLatin1Char('s');
     }
 
+    // The rule the model expects the clerk to name for the wrong drop of
+    // `word` on the wording `texte`, in the model's own terms: the sessions
+    // play the traditional spelling of France up to 99 999, whose faults are
+    // a plural "s", an "un" before cent or mille, and an "et" too many or
+    // missing. Empty when no rule explains the drop.
+    QString ruleFor(const QString &texte, const QString &word) const
+    {
+        static const QString cent = QStringLiteral(
+            "« cent » prend un « s » seulement quand il termine le nombre : deux cents, mais deux cent un.");
+        static const QString quatreVingts =
+            QStringLiteral("« quatre-vingts » prend un « s » seulement quand il termine le nombre : quatre-vingts, "
+                           "mais quatre-vingt-trois.");
+        static const QString vingt =
+            QStringLiteral("« vingt » prend un « s » seulement dans quatre-vingts, quand il termine le nombre.");
+        static const QString mille = QStringLiteral("« mille » ne prend jamais de « s ».");
+        static const QString un = QStringLiteral("On n'écrit pas « un » devant « cent » ni devant « mille ».");
+        static const QString et =
+            QStringLiteral("« et » s'écrit seulement dans vingt et un, trente et un, … soixante et onze.");
+
+        const QString &phrase = m_model.phrase;
+        const qsizetype p = texte.size();
+        const bool open = texte.isEmpty() || texte.endsWith(QLatin1Char('-')) || texte.endsWith(QLatin1Char(' '));
+        const QStringList words = texte.split(QRegularExpression(QStringLiteral("[ -]")), Qt::SkipEmptyParts);
+        const QString last = open || words.isEmpty() ? QString() : words.last();
+        const QString beforeLast = words.size() >= 2 ? words.at(words.size() - 2) : QString();
+        auto plural = [&](const QString &stem) -> QString {
+            if (stem == QStringLiteral("cent"))
+                return cent;
+            if (stem == QStringLiteral("vingt"))
+                return beforeLast == QStringLiteral("quatre") ? quatreVingts : vingt;
+            return stem == QStringLiteral("mille") ? mille : QString();
+        };
+
+        // The plural "s" still to come: a word that would fit after it names its rule.
+        if (!open && p < phrase.size() && phrase.at(p) == QLatin1Char('s')) {
+            if (word == QStringLiteral("s") || !isRight(join(join(texte, QStringLiteral("s")), word)))
+                return {};
+            return plural(last);
+        }
+        if (word == QStringLiteral("s"))
+            return plural(last);
+
+        // The word the pupil should have dropped.
+        qsizetype from = p;
+        if (!open) {
+            if (p >= phrase.size() || (phrase.at(p) != QLatin1Char(' ') && phrase.at(p) != QLatin1Char('-')))
+                return {};
+            from = p + 1;
+        }
+        qsizetype to = from;
+        while (to < phrase.size() && phrase.at(to) != QLatin1Char(' ') && phrase.at(to) != QLatin1Char('-'))
+            ++to;
+        const QString next = phrase.mid(from, to - from);
+        const bool groupStart = texte.isEmpty() || words.last() == QStringLiteral("mille");
+        if (word == QStringLiteral("un") && groupStart &&
+            (next == QStringLiteral("cent") || next == QStringLiteral("mille")))
+            return un;
+        if (!texte.isEmpty() && word == QStringLiteral("et") && next != QStringLiteral("et"))
+            return et;
+        if (!texte.isEmpty() && next == QStringLiteral("et") && isRight(join(join(texte, QStringLiteral("et")), word)))
+            return et;
+        return {};
+    }
+
     // The longest caption on screen whose drop would be right now.
     QString hintWord()
     {
@@ -380,11 +447,16 @@ private:
             m.motsJustes += 1;
             m.running[0] = true;
             m.chequeEnCours = m.texte != m.phrase;
+            logged(candidate, true);
         } else {
             m.erreursCheque += 1;
             m.running[1] = true;
+            // The clerk names the rule the drop breaks, and the history row keeps it.
+            const QString rule = ruleFor(m.texte, word);
+            m_bubble = rule.isEmpty() ? QStringLiteral("Incorrect!") : rule;
+            seen.rules += rule.isEmpty() ? 0 : 1;
+            logged(rule.isEmpty() ? candidate : candidate + QStringLiteral(" — ") + rule, false);
         }
-        logged(candidate, right);
     }
 
     // The tick of Timer(0) on a complete wording.
@@ -561,6 +633,12 @@ private:
                          m.nom + QLatin1Char('/') + m.prenom);
         if (f.QuitterTag() != m.quitterTag)
             return fault(QStringLiteral("Quitter's tag"), f.QuitterTag(), m.quitterTag);
+        if (m_bubble) {
+            // The bubble keeps the quotation marks with their words: no-break spaces inside them.
+            const QString bubble = f.Message()->text().replace(QChar(0x00A0), QLatin1Char(' '));
+            if (bubble != *m_bubble)
+                return fault(QStringLiteral("the clerk's bubble"), bubble, *m_bubble);
+        }
         if (m_window->endedAtOnce != 0)
             return QStringLiteral("the program ended although Annuler was chosen");
 
@@ -602,6 +680,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     Model m_model;
     QList<NewRow> m_newRows;
+    std::optional<QString> m_bubble;  // what the clerk must say after the event just played
     int m_played = 0;
     int m_nextFullCheck = 200;
 };

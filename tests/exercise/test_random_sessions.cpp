@@ -145,8 +145,8 @@ private Q_SLOTS:
             const std::optional<QString> failure = randomSession(s, count, {}, &seen);
             if (failure)
                 QFAIL(qPrintable(*failure));
-            qInfo("seed %u: %d events, %d cheques completed, %d series marked, %d hints, %d pupils", s, count,
-                  seen.cheques, seen.series, seen.hints, seen.pupils);
+            qInfo("seed %u: %d events, %d cheques completed, %d series marked, %d hints, %d rules named, %d pupils", s,
+                  count, seen.cheques, seen.series, seen.hints, seen.rules, seen.pupils);
         }
     }
 

@@ -2,6 +2,7 @@
 // Pecunette — apprendre à remplir un chèque.
 // Cheques in the ways a class writes its numbers, chosen in the parameters
 // and read at each new cheque, driven through the real window.
+#include "demo_scenes.h"
 #include "main_window_fixture.h"
 #include "regle_enfreinte.h"
 
@@ -45,6 +46,11 @@ private Q_SLOTS:
         QTest::newRow("corrupt values fall back")
             << Stored {{Keys::Pays, "7"}, {Keys::Centimes, "oui"}, {Keys::Orthographe, "-1"}, {Keys::Classe, "x"}}
             << 9LL << QList<int> {};
+        QTest::newRow("a list with a bad line falls back to the digits")
+            << Stored {{Keys::Classe, "6"}, {Keys::Liste, "12\n4521,3x"}, {Keys::Hasard, "2"}} << 999LL
+            << QList<int> {};
+        QTest::newRow("a range upside down falls back to the digits")
+            << Stored {{Keys::Classe, "5"}, {Keys::PlageMin, "90"}, {Keys::PlageMax, "10"}} << 9LL << QList<int> {};
     }
     void chequeFollowsTheStoredStyle()
     {
@@ -136,6 +142,98 @@ private Q_SLOTS:
         QCOMPARE(w.state.ErreursCheque, 0);
     }
 
+    // The teacher's range: every cheque inside it, both ends reachable, the
+    // blocks those of its largest amount, the journal's amount whole.
+    void chequesFromTheFreeRange()
+    {
+        MainWindow w({{Keys::Classe, "5"}, {Keys::PlageMin, "2 999 999 998"}, {Keys::PlageMax, "3 000 000 000"}});
+        QCOMPARE(w.state.MontantMax, 3e9);
+        QSet<Centimes> seen;
+        for (int cheque = 0; cheque < 40; ++cheque) {
+            w.frm->mnuNouveau_Click();
+            const Centimes amount = *LireMontant(w.frm->Somme()->text().section(' ', 0, -2).toStdString()).centimes;
+            seen.insert(amount);
+            QCOMPARE(w.state.PhraseATrouver, fromUtf8(MontantEnLettres(amount, NumberStyle {})));
+            // The journal's amount is whole even beyond a four-byte integer.
+            QCOMPARE(w.state.Montant, amount / 100);
+        }
+        QCOMPARE(seen, (QSet<Centimes> {299999999800, 299999999900, 300000000000}));
+        bool milliard = false;
+        for (int i = 0; i < FrmMain::BlockCount; ++i)
+            milliard = milliard || (w.frm->Nombre(i)->isVisible() && w.frm->Nombre(i)->text() == "milliard");
+        QVERIFY(milliard);
+    }
+
+    // The teacher's list in order goes round again after its last amount; one
+    // with cents puts cents on the cheque even when they are not chosen.
+    void chequesFromTheList()
+    {
+        MainWindow w({{Keys::Classe, "6"}, {Keys::Liste, "12\n\n4 521,30\n80"}});
+        QCOMPARE(w.state.MontantMax, 4522.0);
+        const QStringList wordings {"douze francs", "quatre mille cinq cent vingt et un francs et trente centimes",
+                                    "quatre-vingts francs", "douze francs",
+                                    "quatre mille cinq cent vingt et un "
+                                    "francs et trente centimes"};
+        for (const QString &wording : wordings) {
+            w.frm->mnuNouveau_Click();
+            QCOMPARE(w.state.PhraseATrouver, wording);
+        }
+        QCOMPARE(w.frm->Somme()->text(), QStringLiteral("4\u202F521,30 Frs"));
+        QVERIFY(w.frm->style().centimes);
+        w.frm->mnuNouveau_Click();
+        QCOMPARE(w.frm->Somme()->text(), QStringLiteral("80 Frs"));
+        QVERIFY(!w.frm->style().centimes);
+        // Changed, the list starts again from its first amount.
+        w.services.settings.Write(Keys::AppPecunette, Keys::SectionDemarrage, Keys::Liste, "7\n8");
+        w.frm->mnuNouveau_Click();
+        QCOMPARE(w.state.PhraseATrouver, QStringLiteral("sept francs"));
+    }
+
+    // Shuffled, each round gives every amount of the list once.
+    void shuffledListGivesEveryAmountEachRound()
+    {
+        MainWindow w({{Keys::Classe, "6"}, {Keys::ListeOrdre, "1"}, {Keys::Liste, "1\n2\n3\n4\n5"}});
+        QStringList rounds;
+        for (int round = 0; round < 4; ++round) {
+            QStringList got;
+            for (int i = 0; i < 5; ++i) {
+                w.frm->mnuNouveau_Click();
+                got << w.frm->Somme()->text();
+            }
+            rounds << got.join(',');
+            got.sort();
+            QCOMPARE(got, (QStringList {"1 Frs", "2 Frs", "3 Frs", "4 Frs", "5 Frs"}));
+        }
+        rounds.removeDuplicates();
+        QVERIFY(rounds.size() > 1);
+    }
+
+    // The screenshot scenes: README's cheques up to 99 999 when no level is
+    // chosen, the level when one is (a CM2 cheque has its millions); the
+    // "regle" scene leaves the clerk saying a rule.
+    void scenesFollowTheLevel()
+    {
+        {
+            MainWindow w({{Keys::Classe, "4"}, {Keys::Centimes, "1"}, {Keys::Pays, "2"}});
+            QVERIFY(playScene(QStringLiteral("cheque"), *w.frm, w.state, true));
+            QCOMPARE(w.state.MontantMax, 1e9);
+            QVERIFY2(w.state.PhraseATrouver.contains(QStringLiteral("million")), qPrintable(w.state.PhraseATrouver));
+            QVERIFY(w.state.PhraseATrouver.endsWith(QStringLiteral("centimes")));
+        }
+        {
+            MainWindow w;
+            QVERIFY(playScene(QStringLiteral("cheque"), *w.frm, w.state));
+            QCOMPARE(w.state.MontantMax, 99999.0);
+        }
+        for (const Stored &stored : {Stored {}, Stored {{Keys::Orthographe, "1"}, {Keys::Classe, "3"}}}) {
+            MainWindow w(stored);
+            QVERIFY(playScene(QStringLiteral("regle"), *w.frm, w.state, !stored.isEmpty()));
+            QCOMPARE(w.state.ErreursCheque, 1);
+            QVERIFY2(w.lastEvent().contains(QStringLiteral(" — ")), qPrintable(w.lastEvent()));
+            QVERIFY(w.frm->Message()->text().size() > 30);
+        }
+    }
+
     // A wrong drop that breaks a rule: the clerk says the rule, and the
     // history row of the error keeps it after the wording, still in red.
     void clerkNamesTheRule_data()
@@ -157,9 +255,24 @@ private Q_SLOTS:
         QTest::newRow("huitante in Switzerland")
             << Stored {{Keys::Pays, "2"}} << "huitante francs" << QStringList {"huitante", "s"} << huitante
             << "huitantes — " + huitante;
-        QTest::newRow("the exercise as it always was says no")
-            << Stored {} << "deux mille francs" << QStringList {"deux", "mille", "s"} << "Incorrect!"
-            << "deux milles";
+        QTest::newRow("the exercise as it always was names it too")
+            << Stored {} << "deux mille francs" << QStringList {"deux", "mille", "s"} << mille
+            << "deux milles — " + mille;
+        const QString quatreVingts = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::QuatreVingtsPluriel, {}));
+        QTest::newRow("quatre-vingts in euros")
+            << Stored {{Keys::Monnaie, "1"}} << "quatre-vingts euros" << QStringList {"quatre", "vingt", "euros"}
+            << quatreVingts << "quatre-vingt euros — " + quatreVingts;
+        const QString un = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::UnDevantCentMille, {}));
+        QTest::newRow("un before mille in the 1990 spelling")
+            << Stored {{Keys::Orthographe, "1"}} << "mille-cent francs" << QStringList {"un"} << un << "un — " + un;
+        const QString et = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::EtSeulement, {}));
+        QTest::newRow("et missing in Belgium, 1990")
+            << Stored {{Keys::Pays, "1"}, {Keys::Orthographe, "1"}} << "septante-et-un francs"
+            << QStringList {"septante", "un"} << et << "septante-un — " + et;
+        QTest::newRow("cent with cents in Switzerland")
+            << Stored {{Keys::Pays, "2"}, {Keys::Centimes, "1"}, {Keys::Monnaie, "1"}}
+            << "trois cents euros et dix centimes" << QStringList {"trois", "cent", "euros"} << cent
+            << "trois cent euros — " + cent;
         QTest::newRow("no rule: the clerk says no")
             << Stored {} << "deux francs" << QStringList {"milliard"} << "Incorrect!"
             << "milliard";

@@ -14,6 +14,8 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 
+Q_DECLARE_METATYPE(WorksheetLevel)
+
 namespace {
 // Renders pages of a PDF to PNG with poppler's pdftoppm, `first` to `last`
 // (from 1; 0 for the whole document); the page files, in order.
@@ -60,6 +62,35 @@ bool havePoppler()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// Ways of writing the key is drawn in, for the tables.
+NumberStyle styleNumber(int kind)
+{
+    switch (kind) {
+    case 0: return {};
+    case 1: return {.monnaie = Monnaie::Euro};
+    case 2: return {Orthographe::Rectifiee1990, Pays::Belgique, Monnaie::Euro, true};
+    default: return {Orthographe::Traditionnelle, Pays::Suisse, Monnaie::Franc, true};
+    }
+}
+
+// Among a seeded sample up to the milliards with cents, the twenty longest wordings of `style`.
+std::vector<WorksheetCheque> longestLargeWordings(const NumberStyle &style)
+{
+    QRandomGenerator random(20261211);
+    std::vector<std::pair<QString, Centimes>> sample;
+    for (int i = 0; i < 20000; ++i) {
+        const auto amount = static_cast<Centimes>(random.bounded(quint64(CentimesMaximum))) + 1;
+        sample.emplace_back(QString::fromStdString(MontantEnLettres(amount, style)), amount);
+    }
+    std::sort(sample.begin(), sample.end(),
+              [](const auto &a, const auto &b) { return a.first.size() > b.first.size(); });
+    std::vector<WorksheetCheque> cheques;
+    for (int i = 0; i < WorksheetMaximum; ++i)
+        cheques.push_back(
+            {sample[i].second / 100, QString::fromStdString(TexteSomme(sample[i].second, style)), sample[i].first});
+    return cheques;
 }
 
 // The longest wordings there are, twenty cheques of them.
@@ -122,6 +153,53 @@ private Q_SLOTS:
         QVERIFY(euros.front().wording.endsWith(QStringLiteral("euros")) || euros.front().wording == "un euro");
     }
 
+    // The sheets draw as the exercise does: the class's way of writing, its
+    // level, the teacher's range, her list from its first amount round again.
+    void drawnInTheClassStyle_data()
+    {
+        QTest::addColumn<int>("kind");  // styleNumber's
+        QTest::addColumn<WorksheetLevel>("level");
+        QTest::addColumn<qlonglong>("lowest");
+        QTest::addColumn<qlonglong>("highest");  // in whole units
+        QTest::addColumn<QStringList>("first");  // the first sommes, when they are known
+        QTest::newRow("CM2, 1990, Belgium, cents")
+            << 2 << WorksheetLevel {1e9} << 1LL << 1'000'000'000LL << QStringList {};
+        QTest::newRow("range, Switzerland, cents")
+            << 3 << WorksheetLevel {1e12, PlageMontants {999'999'999'990, 999'999'999'999}} << 999'999'999'990LL
+            << 999'999'999'999LL << QStringList {};
+        QTest::newRow("list in order, francs")
+            << 0 << WorksheetLevel {9, std::nullopt, {1200, 452130, 8000}} << 12LL << 4521LL
+            << QStringList {"12 Frs", "4\u202F521,30 Frs", "80 Frs", "12 Frs"};
+    }
+    void drawnInTheClassStyle()
+    {
+        QFETCH(int, kind);
+        QFETCH(WorksheetLevel, level);
+        QFETCH(qlonglong, lowest);
+        QFETCH(qlonglong, highest);
+        QFETCH(QStringList, first);
+        const NumberStyle style = styleNumber(kind);
+        QRandomGenerator random(11);
+        const std::vector<WorksheetCheque> cheques = drawWorksheet(20, level, style, random);
+        QCOMPARE(int(cheques.size()), 20);
+        bool cents = false;
+        for (std::size_t i = 0; i < cheques.size(); ++i) {
+            const WorksheetCheque &cheque = cheques[i];
+            const std::string box = cheque.somme.section(QLatin1Char(' '), 0, -2).toStdString();
+            const Centimes amount = LireMontant(box).centimes.value_or(0);
+            QVERIFY2(amount / 100 >= lowest && amount / 100 <= highest, box.c_str());
+            QCOMPARE(cheque.amount, amount / 100);
+            NumberStyle written = style;
+            written.centimes = style.centimes || amount % 100 != 0;
+            QCOMPARE(cheque.somme, QString::fromStdString(TexteSomme(amount, written)));
+            QCOMPARE(cheque.wording, QString::fromStdString(MontantEnLettres(amount, written)));
+            cents = cents || amount % 100 != 0;
+            if (i < std::size_t(first.size()))
+                QCOMPARE(cheque.somme, first.at(qsizetype(i)));
+        }
+        QCOMPARE(cents, style.centimes || !level.liste.empty());
+    }
+
     // Three cheques a page, then the answer key; the pages come out as pictures.
     void pdfPages_data()
     {
@@ -166,25 +244,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("resolution");
         QTest::addColumn<int>("paper");
-        QTest::addColumn<int>("monnaie");
-        QTest::newRow("A4, 300 dpi, francs (the PDF)") << 300 << int(QPageSize::A4) << int(Monnaie::Franc);
-        QTest::newRow("A4, 300 dpi, euros") << 300 << int(QPageSize::A4) << int(Monnaie::Euro);
-        QTest::newRow("A4, 600 dpi, francs") << 600 << int(QPageSize::A4) << int(Monnaie::Franc);
-        QTest::newRow("A4, 72 dpi, euros") << 72 << int(QPageSize::A4) << int(Monnaie::Euro);
-        QTest::newRow("A6, 1200 dpi, francs") << 1200 << int(QPageSize::A6) << int(Monnaie::Franc);
-        QTest::newRow("A6, 300 dpi, euros") << 300 << int(QPageSize::A6) << int(Monnaie::Euro);
-        QTest::newRow("A6, 72 dpi, francs") << 72 << int(QPageSize::A6) << int(Monnaie::Franc);
+        QTest::addColumn<int>("kind");  // styleNumber's
+        QTest::newRow("A4, 300 dpi, francs (the PDF)") << 300 << int(QPageSize::A4) << 0;
+        QTest::newRow("A4, 300 dpi, euros") << 300 << int(QPageSize::A4) << 1;
+        QTest::newRow("A4, 600 dpi, francs") << 600 << int(QPageSize::A4) << 0;
+        QTest::newRow("A4, 72 dpi, euros") << 72 << int(QPageSize::A4) << 1;
+        QTest::newRow("A6, 1200 dpi, francs") << 1200 << int(QPageSize::A6) << 0;
+        QTest::newRow("A6, 300 dpi, euros") << 300 << int(QPageSize::A6) << 1;
+        QTest::newRow("A6, 72 dpi, francs") << 72 << int(QPageSize::A6) << 0;
+        // Milliards with cents: the 1990 spelling makes the number one long word, broken at its hyphens.
+        QTest::newRow("A4, 300 dpi, milliards, 1990, Belgium, cents") << 300 << int(QPageSize::A4) << 2;
+        QTest::newRow("A6, 300 dpi, milliards, Switzerland, cents") << 300 << int(QPageSize::A6) << 3;
     }
     void answerKeyIsWhole()
     {
         QFETCH(int, resolution);
         QFETCH(int, paper);
-        QFETCH(int, monnaie);
+        QFETCH(int, kind);
         if (!havePoppler())
             QFAIL("pdftoppm and pdftotext (poppler-utils) are missing: scripts/setup.sh installs them");
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("cheques.pdf"));
-        const std::vector<WorksheetCheque> cheques = longestWordings(Monnaie(monnaie));
+        const std::vector<WorksheetCheque> cheques =
+            kind < 2 ? longestWordings(styleNumber(kind).monnaie) : longestLargeWordings(styleNumber(kind));
         WorksheetPainted painted;
         QRectF printable;  // in points on the page
         {
@@ -263,11 +345,13 @@ private Q_SLOTS:
                 QCOMPARE(inkBands(image, onPicture(row.wording)).size(), row.lines);
             }
         }
-        // Every word of every wording, in order.
-        const QString key = pageText(pdf, firstKeyPage + 1, painted.pages);
+        // Every word of every wording, in order. pdftotext joins a line broken
+        // after a hyphen to the next without it: the letters are compared.
+        static const QRegularExpression blanksAndHyphens(QStringLiteral("[\\s-]"));
+        const QString key = pageText(pdf, firstKeyPage + 1, painted.pages).remove(blanksAndHyphens);
         qsizetype from = 0;
         for (const WorksheetCheque &cheque : cheques) {
-            from = key.indexOf(cheque.wording, from);
+            from = key.indexOf(QString(cheque.wording).remove(blanksAndHyphens), from);
             QVERIFY2(from >= 0, qPrintable(cheque.wording));
         }
         if (QTest::currentDataTag() == QStringLiteral("A6, 300 dpi, euros"))
@@ -465,6 +549,34 @@ private Q_SLOTS:
         const QStringList text = textByPage(pdf);
         QCOMPARE(text.size(), 2);
         QVERIFY(!text.join(QString()).contains(QStringLiteral("Corrigé")));
+    }
+
+    // The sheets saved from the dialog follow what the parameters hold: the
+    // teacher's list, the 1990 spelling, Switzerland.
+    void dialogFollowsTheParameters()
+    {
+        if (!havePoppler())
+            QFAIL("pdftotext (poppler-utils) is missing: scripts/setup.sh installs it");
+        MainWindow w({{Keys::Classe, "6"},
+                      {Keys::Liste, "2 000 000\n81,50"},
+                      {Keys::Orthographe, "1"},
+                      {Keys::Pays, "2"},
+                      {Keys::Monnaie, "1"}});
+        QTemporaryDir dir;
+        w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
+        FrmImpression *dialog = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
+                dialog = found;
+        QVERIFY(dialog);
+        dialog->Nombre()->setValue(3);
+        const QString pdf = dir.filePath(QStringLiteral("fiche.pdf"));
+        w.services.prompts.saveFileAnswer = pdf;
+        dialog->Enregistrer_Click();
+        const QString text = textByPage(pdf).join(' ').simplified();
+        for (const QString &written :
+             {"deux-millions d'euros", "huitante-et-un euros et cinquante centimes", "2000000 €", "81,50 €"})
+            QVERIFY2(text.contains(written), qPrintable(written + QStringLiteral(" missing from: ") + text));
     }
 
     void fromTheMenu()

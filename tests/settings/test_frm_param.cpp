@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -92,11 +94,12 @@ private Q_SLOTS:
         QCOMPARE(f.list("saisiePays")->currentText(), QStringLiteral("France"));
         QCOMPARE(f.list("saisieCentimes")->currentText(), QStringLiteral("Sans"));
         // Opening alone stores them all, in the order of the lists, and applies them.
-        QCOMPARE(f.settings.writes,
-                 (QStringList {QStringLiteral("Temporisation=3"), QStringLiteral("Hasard=4"),
-                               QStringLiteral("Classe=0"), QStringLiteral("Exercice=0"), QStringLiteral("Son=0"),
-                               QStringLiteral("Monnaie=0"), QStringLiteral("Orthographe=0"), QStringLiteral("Pays=0"),
-                               QStringLiteral("Centimes=0"), QStringLiteral("Echelle=0")}));
+        QCOMPARE(
+            f.settings.writes,
+            (QStringList {QStringLiteral("Temporisation=3"), QStringLiteral("Hasard=4"), QStringLiteral("Classe=0"),
+                          QStringLiteral("Exercice=0"), QStringLiteral("Son=0"), QStringLiteral("Monnaie=0"),
+                          QStringLiteral("Orthographe=0"), QStringLiteral("Pays=0"), QStringLiteral("Centimes=0"),
+                          QStringLiteral("Echelle=0"), QStringLiteral("ListeOrdre=0")}));
         QCOMPARE(f.state.MontantMax, 99999.0);
         QCOMPARE(f.state.NbCheques, qint16(5));
         QCOMPARE(f.state.SonActif, qint16(0));
@@ -117,10 +120,11 @@ private Q_SLOTS:
             return texts;
         };
         QCOMPARE(entries("saisieNiveau"), (QStringList {"30 secondes", "60 secondes", "90 secondes", "120 secondes"}));
-        QCOMPARE(entries("saisieHasard"),
-                 (QStringList {"9 - 1 chiffre", "99 - 2 chiffres", "999 - 3 chiffres", "9999 - 4 chiffres",
-                               "99999 - 5 chiffres", "CE1 (jusqu'à 1 000)", "CE2 (jusqu'à 10 000)",
-                               "CM1 (jusqu'à 999 999)", "CM2 (jusqu'au milliard)"}));
+        QCOMPARE(
+            entries("saisieHasard"),
+            (QStringList {"9 - 1 chiffre", "99 - 2 chiffres", "999 - 3 chiffres", "9999 - 4 chiffres",
+                          "99999 - 5 chiffres", "CE1 (jusqu'à 1 000)", "CE2 (jusqu'à 10 000)", "CM1 (jusqu'à 999 999)",
+                          "CM2 (jusqu'au milliard)", "Plage libre", "Liste de montants"}));
         QCOMPARE(entries("saisieOrthographe"), (QStringList {"Traditionnelle", "Rectifiée (1990)"}));
         QCOMPARE(entries("saisiePays"), (QStringList {"France", "Belgique", "Suisse"}));
         QCOMPARE(entries("saisieCentimes"), (QStringList {"Sans", "Avec"}));
@@ -335,6 +339,130 @@ private Q_SLOTS:
         QCOMPARE(f.state.MontantMax, 999.0);
     }
 
+    // The free range: filled from the level chosen until then, checked as
+    // typed, stored and applied once it reads, refused clearly otherwise.
+    void freeRange()
+    {
+        Fixture f({{Keys::Hasard, QStringLiteral("2")}});
+        f.open();
+        QLineEdit *from = f.dialog->findChild<QLineEdit *>(QStringLiteral("saisiePlageMin"));
+        QLineEdit *to = f.dialog->findChild<QLineEdit *>(QStringLiteral("saisiePlageMax"));
+        auto *refusal = f.dialog->findChild<QLabel *>(QStringLiteral("LabelRefus"));
+        QVERIFY(!from->isEnabled());
+        f.list("saisieHasard")->setCurrentIndex(9);
+        QVERIFY(from->isEnabled() && to->isEnabled());
+        QCOMPARE(f.stored(Keys::Classe), QStringLiteral("5"));
+        QCOMPARE(LireMontant(from->text().toStdString()).centimes, 100);
+        QCOMPARE(LireMontant(to->text().toStdString()).centimes, 99900);
+        QCOMPARE(f.state.MontantMax, 999.0);
+
+        to->selectAll();
+        QTest::keyClicks(to, QStringLiteral("2 000 000"));
+        QCOMPARE(f.stored(Keys::PlageMax), QStringLiteral("2 000 000"));
+        QCOMPARE(f.state.MontantMax, 2e6);
+        QVERIFY(refusal->text().isEmpty());
+
+        from->selectAll();
+        QTest::keyClicks(from, QStringLiteral("3000000"));
+        QCOMPARE(refusal->text(), QStringLiteral("Le plus petit montant dépasse le plus grand : échangez-les."));
+        // What the exercise reads falls back to the digits until the range reads again.
+        QCOMPARE(storedMontantMax(f.settings, 4), 999.0);
+        for (int how = 0; how < 3; ++how) {
+            if (how == 0)
+                f.dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+            else if (how == 1)
+                QTest::keyClick(from, Qt::Key_Escape);
+            else  // the close box: the window system asks the dialog's window to close
+                f.dialog->windowHandle()->close();
+            QCoreApplication::sendPostedEvents();
+            QVERIFY2(!f.closed() && f.dialog->isVisible(), qPrintable(QString::number(how)));
+        }
+        from->selectAll();
+        QTest::keyClicks(from, QStringLiteral("1 500 000"));
+        QVERIFY(refusal->text().isEmpty());
+        QCOMPARE(storedMontantMax(f.settings, 4), 2e6);
+        f.dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QVERIFY(f.closed());
+        f.open();
+        QCOMPARE(f.list("saisieHasard")->currentIndex(), 9);
+        QCOMPARE(f.dialog->findChild<QLineEdit *>(QStringLiteral("saisiePlageMin"))->text(),
+                 QStringLiteral("1 500 000"));
+    }
+
+    // The list: every bad line named by number and text, nothing dropped; the
+    // dialog stays open until they are mended or removed.
+    void teachersList()
+    {
+        Fixture f;
+        f.open();
+        auto *list = f.dialog->findChild<QPlainTextEdit *>(QStringLiteral("saisieListe"));
+        auto *refusal = f.dialog->findChild<QLabel *>(QStringLiteral("LabelRefus"));
+        QVERIFY(!list->isEnabled());
+        f.list("saisieHasard")->setCurrentIndex(10);
+        QCOMPARE(f.stored(Keys::Classe), QStringLiteral("6"));
+        QCOMPARE(refusal->text(), QStringLiteral("La liste est vide : tapez au moins un montant, un par ligne."));
+        list->setFocus();
+        list->insertPlainText(QStringLiteral("4521,30\n12 345\nvingt\n\n7.5.3"));
+        QVERIFY(refusal->text().startsWith(QStringLiteral("2 lignes ne sont pas des montants :")));
+        QVERIFY(refusal->text().contains(QStringLiteral("ligne 3 « vingt »")));
+        QVERIFY(refusal->text().contains(QStringLiteral("ligne 5 « 7.5.3 »")));
+        // Kept as typed: what is wrong stays there to be mended, and the exercise does not use it.
+        QCOMPARE(f.stored(Keys::Liste), list->toPlainText());
+        QCOMPARE(storedMontantsEnseignant(f.settings).sorte, MontantsEnseignant::Sorte::Aucun);
+        f.dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QVERIFY(!f.closed());
+        QCOMPARE(f.dialog->focusWidget(), list);
+        // The longest refusal (two lines named, then how many more) is read whole.
+        list->setPlainText(QStringLiteral("douze mille trois cent quarante-cinq francs\n1,2,3\n-4\nx\ny"));
+        QVERIFY(refusal->text().endsWith(QStringLiteral("et 3 autres lignes.")));
+        const QStringList faults = layout_checks::layoutFaults(f.dialog);
+        if (const QString dir = qEnvironmentVariable("PECUNETTE_GRAB_DIR"); !dir.isEmpty())
+            f.dialog->grab().save(dir + QStringLiteral("/parametres-liste.png"));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+
+        list->setPlainText(QStringLiteral("4521,30\n12 345\n\n7,53"));
+        QVERIFY(refusal->text().isEmpty());
+        f.list("saisieOrdre")->setCurrentIndex(1);
+        const MontantsEnseignant read = storedMontantsEnseignant(f.settings);
+        QCOMPARE(read.sorte, MontantsEnseignant::Sorte::Liste);
+        QCOMPARE(read.liste, (std::vector<Centimes> {452130, 1234500, 753}));
+        QVERIFY(read.melange);
+        QCOMPARE(f.state.MontantMax, 12345.0);
+        f.dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        QVERIFY(f.closed());
+    }
+
+    // A range or list the program cannot read, edited by hand, is no level:
+    // the digits stored are used, and the dialog shows them.
+    void corruptRangeOrListFallsBackToTheDigits_data()
+    {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("range upside down") << "5" << Keys::PlageMin << "500";
+        QTest::newRow("range without an end") << "5" << Keys::PlageMin << "";
+        QTest::newRow("list with a bad line") << "6" << Keys::Liste << "12\nabc";
+        QTest::newRow("empty list") << "6" << Keys::Liste << "\n";
+    }
+    void corruptRangeOrListFallsBackToTheDigits()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        Fixture f({{Keys::Hasard, QStringLiteral("2")},
+                   {Keys::Classe, classe},
+                   {Keys::PlageMax, QStringLiteral("100")},
+                   {key, value}});
+        QCOMPARE(storedMontantsEnseignant(f.settings).sorte, MontantsEnseignant::Sorte::Aucun);
+        QCOMPARE(storedMontantMax(f.settings, 4), 999.0);
+        f.open();
+        QCOMPARE(f.list("saisieHasard")->currentIndex(), 2);
+        QCOMPARE(f.stored(Keys::Classe), QStringLiteral("0"));
+        QCOMPARE(f.state.MontantMax, 999.0);
+        // The text is kept for the teacher to mend.
+        QCOMPARE(f.stored(key), value);
+    }
+
     void reopeningRestartsTheSeries()
     {
         Fixture f({{Keys::Exercice, QStringLiteral("1")}});
@@ -382,7 +510,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.open();
-        QCOMPARE(f.dialog->size(), QSize(361, 333));
+        QCOMPARE(f.dialog->size(), QSize(716, 333));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // Placed before the window frame exists: centred to within the frame's few pixels.
         const QPoint off = f.dialog->frameGeometry().center() - screen.center();
