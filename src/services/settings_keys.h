@@ -25,6 +25,7 @@ inline const QString Centimes = QStringLiteral("Centimes");  // "0" sans, "1" av
 // for every store written before the classes existed.
 inline const QString Classe = QStringLiteral("Classe");
 inline const QString Echelle = QStringLiteral("Echelle");  // "0" 100 %, "1" 150 %, "2" 200 %
+inline const QString ContrasteEleve = QStringLiteral("ContrasteEleve");  // "0" non, "1" oui
 
 inline const QString SectionPosition = QStringLiteral("Position");
 inline const QString MainLeft = QStringLiteral("MainLeft");

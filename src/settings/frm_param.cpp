@@ -2,6 +2,8 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "frm_param.h"
 
+#include "display_scale.h"
+#include "look.h"
 #include "settings_keys.h"
 #include "settings_store.h"
 #include "teacher_code.h"
@@ -29,6 +31,7 @@ constexpr int DefaultEchelle = 0;  // 100 %
 constexpr int DefaultOrthographe = 0;  // traditional, France, no cents: the exercise as it always was
 constexpr int DefaultPays = 0;
 constexpr int DefaultCentimes = 0;
+constexpr int DefaultContraste = 0;  // the design's colours
 constexpr double ScaleFactors[] = {1.0, 1.5, 2.0};
 }  // namespace
 
@@ -76,6 +79,12 @@ const QStringList &FrmParam::echelles()
     return entries;
 }
 
+const QStringList &FrmParam::contrastes()
+{
+    static const QStringList entries {QStringLiteral("Non"), QStringLiteral("Oui")};
+    return entries;
+}
+
 const QStringList &FrmParam::orthographes()
 {
     static const QStringList entries {QStringLiteral("Traditionnelle"), QStringLiteral("Rectifiée (1990)")};
@@ -115,11 +124,12 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     // size applies: the dialog grows by their height.
     // Then three lists on how numbers are written: it grows again.
     // The class entries are longer than the digits: the lists widen.
-    setFixedSize(361, 333);
+    // And a list for high contrast.
+    setFixedSize(361, 359);
 
     Frame1 = new QGroupBox(QStringLiteral("Sélectionnez le niveau des exercices"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(6, 4, 349, 291);
+    Frame1->setGeometry(6, 4, 349, 317);
 
     auto label = [this](const char *name, const QString &text, QRect geometry) {
         auto *l = new QLabel(text, Frame1);
@@ -153,24 +163,26 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     saisieCentimes = list("saisieCentimes", 202);
     Label6 = label("Label6", QStringLiteral("Taille de l'affichage :"), {4, 229, 155, 21});
     saisieEchelle = list("saisieEchelle", 228);
+    Label11 = label("Label11", QStringLiteral("Contraste élevé :"), {4, 255, 155, 21});
+    saisieContraste = list("saisieContraste", 254);
     // Qt takes its scale factor before the first window exists: without a
     // word here the teacher would think the choice did nothing.
-    Label7 = new QLabel(QStringLiteral("La taille de l'affichage change au prochain démarrage de Pecunette."), Frame1);
+    Label7 = new QLabel(Frame1);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setWordWrap(true);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label7->setGeometry(10, 254, 327, 30);
+    Label7->setGeometry(10, 280, 327, 30);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(270, 302, 84, 23);
+    cmdOK->setGeometry(270, 328, 84, 23);
     // Enter presses it as the default button; Escape rejects the dialog, which closes it just the same.
     cmdOK->setDefault(true);
 
     cmdCode = new QPushButton(QStringLiteral("&Code de l'enseignant..."), this);
     cmdCode->setObjectName(QStringLiteral("cmdCode"));
     cmdCode->setAutoDefault(false);
-    cmdCode->setGeometry(6, 302, 160, 23);
+    cmdCode->setGeometry(6, 328, 160, 23);
 
     setTabOrder(saisieNiveau, saisieHasard);
     setTabOrder(saisieHasard, saisieExercice);
@@ -180,7 +192,8 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     setTabOrder(saisieOrthographe, saisiePays);
     setTabOrder(saisiePays, saisieCentimes);
     setTabOrder(saisieCentimes, saisieEchelle);
-    setTabOrder(saisieEchelle, cmdOK);
+    setTabOrder(saisieEchelle, saisieContraste);
+    setTabOrder(saisieContraste, cmdOK);
     setTabOrder(cmdOK, cmdCode);
 
     connect(saisieNiveau, &QComboBox::currentIndexChanged, this, &FrmParam::saisieNiveau_Click);
@@ -192,6 +205,7 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     connect(saisiePays, &QComboBox::currentIndexChanged, this, &FrmParam::saisiePays_Click);
     connect(saisieCentimes, &QComboBox::currentIndexChanged, this, &FrmParam::saisieCentimes_Click);
     connect(saisieEchelle, &QComboBox::currentIndexChanged, this, &FrmParam::saisieEchelle_Click);
+    connect(saisieContraste, &QComboBox::currentIndexChanged, this, &FrmParam::saisieContraste_Click);
     connect(cmdOK, &QPushButton::clicked, this, &FrmParam::cmdOK_Click);
     connect(cmdCode, &QPushButton::clicked, this, &FrmParam::cmdCode_Click);
 
@@ -217,6 +231,13 @@ void FrmParam::Form_Load()
     fill(saisiePays, pays(), readIndex(settings, Keys::Pays, int(pays().size()), DefaultPays));
     fill(saisieCentimes, centimes(), readIndex(settings, Keys::Centimes, int(centimes().size()), DefaultCentimes));
     fill(saisieEchelle, echelles(), readIndex(settings, Keys::Echelle, int(echelles().size()), DefaultEchelle));
+    fill(saisieContraste, contrastes(),
+         readIndex(settings, Keys::ContrasteEleve, int(contrastes().size()), DefaultContraste));
+    if (desktopIsHighContrast()) {
+        // The desktop asks for it: the program follows whatever is stored.
+        saisieContraste->setEnabled(false);
+        saisieContraste->setToolTip(QStringLiteral("Le bureau est réglé en contraste élevé : Pecunette le suit."));
+    }
 }
 
 // Filling leaves the list without a selection, so that selecting the stored
@@ -282,6 +303,20 @@ void FrmParam::saisieEchelle_Click()
 {
     // Qt's scale factor is set before the first window: the next start uses it.
     store(Keys::Echelle, saisieEchelle);
+    const double wanted = ScaleFactors[std::max(saisieEchelle->currentIndex(), 0)];
+    const double fit = fittingScale(wanted, primaryScreenAtOne());
+    Label7->setText(
+        fit < wanted - 0.001
+            ? QStringLiteral("Cet écran est trop petit pour %1 : Pecunette prendra %2 au prochain démarrage.")
+                  .arg(percent(wanted), percent(fit))
+            : QStringLiteral("La taille de l'affichage change au prochain démarrage de Pecunette."));
+}
+
+void FrmParam::saisieContraste_Click()
+{
+    // Applied at once: every window follows the application's palette.
+    store(Keys::ContrasteEleve, saisieContraste);
+    applyLook(saisieContraste->currentIndex() == 1);
 }
 
 // The cheque on screen keeps its wording; the next one reads these.

@@ -29,6 +29,7 @@ public:
     static const QStringList &sons();
     static const QStringList &monnaies();
     static const QStringList &echelles();
+    static const QStringList &contrastes();
     static const QStringList &orthographes();
     static const QStringList &pays();
     static const QStringList &centimes();
@@ -42,6 +43,7 @@ public Q_SLOTS:
     void saisieSon_Click();
     void saisieMonnaie_Click();  // applies from the next cheque
     void saisieEchelle_Click();  // applies at the next start
+    void saisieContraste_Click();  // applies at once
     void saisieOrthographe_Click();  // these three apply from the next cheque
     void saisiePays_Click();
     void saisieCentimes_Click();
@@ -77,6 +79,8 @@ private:
     QComboBox *saisiePays = nullptr;
     QLabel *Label10 = nullptr;
     QComboBox *saisieCentimes = nullptr;
+    QLabel *Label11 = nullptr;
+    QComboBox *saisieContraste = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCode = nullptr;
 };
