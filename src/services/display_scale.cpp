@@ -52,4 +52,8 @@ QSize primaryScreenAtOne()
     return {qRound(area.width() * scale), qRound(area.height() * scale)};
 }
 
-QString percent(double factor) { return QStringLiteral("%1 %").arg(qRound(factor * 100)); }
+QString percent(double factor)
+{
+    // A space that does not break: "145" and "%" stay on one line.
+    return QStringLiteral("%1\u00a0%").arg(qRound(factor * 100));
+}

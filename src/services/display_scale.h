@@ -27,5 +27,5 @@ double fittingScale(double wanted, QSize availableAtOne);
 // program runs at; empty without a screen.
 QSize primaryScreenAtOne();
 
-// "150 %".
+// "150 %", its space a no-break one.
 QString percent(double factor);

@@ -109,7 +109,15 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         QStringList faults;
+        const QString grabs = qEnvironmentVariable("PECUNETTE_GRAB_DIR");
         auto check = [&](QWidget *window) {
+            // PECUNETTE_GRAB_DIR keeps a picture of each window to look at.
+            if (!grabs.isEmpty())
+                window->grab().save(grabs + QStringLiteral("/%1-%2x%3-%4.png")
+                                                .arg(window->objectName())
+                                                .arg(g_screen.width())
+                                                .arg(g_screen.height())
+                                                .arg(g_echelle));
             const QRect frame = window->frameGeometry();
             // The main window's usual place is 40 twips beyond the corner:
             // only its frame's edge, 3 pixels at most, may hang off.
@@ -137,10 +145,6 @@ private Q_SLOTS:
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window != &main && window->isVisible() && !qobject_cast<QMenu *>(window))
                 check(window);
-        if (const QString dir = qEnvironmentVariable("PECUNETTE_GRAB_DIR"); !dir.isEmpty())
-            main.grab().save(
-                dir +
-                QStringLiteral("/ecran-%1x%2-%3.png").arg(g_screen.width()).arg(g_screen.height()).arg(g_echelle));
         for (QWidget *window : QApplication::topLevelWidgets())
             if (window->parentWidget() == nullptr && window != &main &&
                 window != static_cast<QWidget *>(&windows.progression()))
@@ -163,6 +167,9 @@ private Q_SLOTS:
                 dialog = window;
         QVERIFY(dialog);
         const QString note = dialog->findChild<QLabel *>(QStringLiteral("Label7"))->text();
+        if (const QString grabs = qEnvironmentVariable("PECUNETTE_GRAB_DIR"); !grabs.isEmpty())
+            dialog->grab().save(grabs + QStringLiteral("/note-%1.png").arg(g_echelle));
+        QVERIFY(layout_checks::layoutFaults(dialog).isEmpty());
         const double fits = fittingScale(chosenScale(), primaryScreenAtOne());
         if (fits < chosenScale())
             QCOMPARE(note,
