@@ -214,8 +214,9 @@ void DropLabel::dropEvent(QDropEvent *event)
 
 namespace {
 // The picture's words ("PAYEZ CONTRE CE CHEQUE", the bank's name) reach 4.5:1
-// on the paper in their own colours; in high contrast they take a brown dark
-// enough for 7:1 on the darkest of the paper.
+// on the paper in their own colours; in high contrast they take browns dark
+// enough for 7:1 on the darkest of the paper, the bank's small italic name
+// darkest, as its thin strokes never cover a whole pixel.
 QByteArray artData(const QString &resource, bool highContrast)
 {
     QFile file(resource);
@@ -223,7 +224,7 @@ QByteArray artData(const QString &resource, bool highContrast)
         return {};
     QByteArray data = file.readAll();
     if (highContrast)
-        data.replace("#6e5b38", "#4a3a20").replace("#7a6540", "#4a3a20");
+        data.replace("#4a3a20", "#140e05").replace("#6e5b38", "#4a3a20");
     return data;
 }
 }  // namespace

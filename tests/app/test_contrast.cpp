@@ -105,6 +105,48 @@ std::optional<Reading> measure(QWidget *window, QWidget *w)
     return reading;
 }
 
+// The words printed in the cheque's picture, where the picture puts them:
+// the ink is the pixel of the word's box that stands out most from the colour
+// found most in it, the paper.
+QList<Reading> pictureWords(QWidget *picture)
+{
+    const QImage drawn = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = drawn.devicePixelRatio();
+    const struct {
+        const char *words;
+        QRect box;
+    } printed[] = {{"PAYEZ CONTRE CE CHEQUE", QRect(137, 242, 110, 9)},
+                   {"BPF", QRect(411, 244, 17, 9)},
+                   {"A L'ORDRE DE", QRect(137, 294, 57, 9)},
+                   {"A", QRect(137, 328, 8, 9)},
+                   {"LE", QRect(309, 328, 12, 9)},
+                   {"SIGNATURE", QRect(441, 328, 46, 9)},
+                   {"Banque Pecunette", QRect(284, 383, 54, 9)}};
+    QList<Reading> found;
+    for (const auto &word : printed) {
+        const QRect box(word.box.topLeft() * ratio, word.box.size() * ratio);
+        QHash<QRgb, int> count;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                ++count[drawn.pixel(x, y)];
+        Reading reading;
+        reading.where = QStringLiteral("picture/") + QString::fromUtf8(word.words);
+        int most = 0;
+        for (auto it = count.cbegin(); it != count.cend(); ++it)
+            if (it.value() > most) {
+                most = it.value();
+                reading.background = QColor(it.key());
+            }
+        for (auto it = count.cbegin(); it != count.cend(); ++it)
+            if (const double r = contrastRatio(QColor(it.key()), reading.background); r > reading.ratio) {
+                reading.ratio = r;
+                reading.ink = QColor(it.key());
+            }
+        found << reading;
+    }
+    return found;
+}
+
 // Every text of the window that is shown.
 QList<Reading> readings(QWidget *window)
 {
@@ -339,7 +381,9 @@ private Q_SLOTS:
                 palette << Reading {QStringLiteral("palette %1/%2/%3").arg(group).arg(text).arg(background), ink, back,
                                     contrastRatio(ink, back)};
             }
-        const QStringList faults = below(main, wanted) + below(dialogs, wanted) + below(palette, wanted);
+        const QList<Reading> picture = pictureWords(f.main->findChild<QWidget *>(QStringLiteral("Fond")));
+        const QStringList faults =
+            below(main, wanted) + below(dialogs, wanted) + below(palette, wanted) + below(picture, wanted);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
