@@ -412,6 +412,44 @@ private Q_SLOTS:
         }
     }
 
+    // The keyboard's frame on a block: two dotted pixels in the usual look,
+    // three solid ones in high contrast, in a colour that reads on the yellow.
+    void focusFrame()
+    {
+        for (const bool high : {false, true}) {
+            clearSettings();
+            Fixture f(high);
+            f.main->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(f.main));
+            f.main->Nouveau_Click();
+            WordBlockLabel *block = f.main->Nombre(1);
+            block->setFocus(Qt::TabFocusReason);
+            QVERIFY(block->showsFocusFrame());
+            const QImage drawn = block->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            if (const QString dir = qEnvironmentVariable("PECUNETTE_GRAB_DIR"); !dir.isEmpty())
+                f.main->grab().save(dir +
+                                    (high ? QStringLiteral("/cadre-contraste.png") : QStringLiteral("/cadre.png")));
+            const QColor yellow = textColours().blockBackground;
+            auto framed = [&](int x) {
+                int inked = 0;
+                for (int y = 3; y < drawn.height() - 3; ++y)  // the sides, below and above the top and bottom lines
+                    inked +=
+                        QColor(drawn.pixel(x, y)) != yellow && QColor(drawn.pixel(x, y)) != QColor(Qt::white) ? 1 : 0;
+                return inked;
+            };
+            const int height = drawn.height() - 6;
+            if (high) {
+                for (int x = 0; x < 3; ++x)
+                    QVERIFY2(framed(x) == height,
+                             qPrintable(QStringLiteral("column %1: %2 of %3").arg(x).arg(framed(x)).arg(height)));
+            } else {
+                QVERIFY(framed(0) > 0 && framed(0) < height);  // dotted
+                QCOMPARE(framed(2), 0);
+            }
+            QVERIFY(contrastRatio(textColours().focusFrame, yellow) >= (high ? HighContrast : NormalContrast));
+        }
+    }
+
     // Switching the setting in the parameters recolours the open main window
     // at once, and back.
     void switchingRecoloursAtOnce()
