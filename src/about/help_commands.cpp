@@ -32,6 +32,7 @@ FrmAide *showHelp(QPointer<FrmAide> &aide, QWidget *mainWindow, Prompts &prompts
     // A pupil may have put it away in the task bar: the command brings it back all the same.
     aide->setWindowState(aide->windowState() & ~Qt::WindowMinimized);
     comeAboveStayOnTopWindows(aide);
+    fitWithinScreen(aide);
     aide->show();
     aide->raise();
     aide->activateWindow();

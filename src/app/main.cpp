@@ -3,6 +3,7 @@
 #include "class_journal.h"
 #include "command_line.h"
 #include "demo_scenes.h"
+#include "display_start.h"
 #include "end_of_session.h"
 #include "frm_main.h"
 #include "frm_param.h"
@@ -281,19 +282,15 @@ int main(int argc, char **argv)
         catchStopSignals();
     if (screenshotOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The display size chosen in the parameters (for a projector or a big screen),
-    // unless whoever starts the program sets Qt's scale factor already.
-    if (qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR")) {
-        const double factor = FrmParam::scaleFactor(QSettingsStore());
-        if (factor != 1.0)
-            qputenv("QT_SCALE_FACTOR", QByteArray::number(factor));
-    }
     // Qt 6.4's ffmpeg media backend crashes at play() when there is no audio
     // device; the sound server, started from here, inherits the choice.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
-    QApplication app(argc, argv);
+    // The display size chosen in the parameters (for a projector or a big
+    // screen), with the desktop's text size, as large as the screen allows.
+    const std::unique_ptr<QApplication> application = startApplication(argc, argv, QSettingsStore());
+    QApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("Pecunette"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PECUNETTE_VERSION));
     // Ties the windows to the installed desktop entry: its name and icon in the task bar.

@@ -5,6 +5,7 @@
 #include "classe_figures.h"
 #include "frm_suivi_eleve.h"
 #include "safe_file.h"
+#include "window_placement.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -267,6 +268,7 @@ void FrmClasse::voir(int row)
     if (m_suivi)
         m_suivi->close();
     m_suivi = new FrmSuiviEleve(m_services, *m_journal, *pupil, range(), this);
+    fitWithinScreen(m_suivi);
     m_suivi->show();
 }
 

@@ -3,6 +3,7 @@
 #include "frm_suivi_eleve.h"
 
 #include "classe_figures.h"
+#include "look.h"
 #include "marks_plot.h"
 #include "safe_file.h"
 
@@ -98,7 +99,8 @@ FrmSuiviEleve::FrmSuiviEleve(Services &services, JournalStore &journal, const Pu
         for (int c = 0; c < cells.size(); ++c) {
             auto *item = new QTableWidgetItem(cells.at(c));
             if (!e.normal)
-                item->setForeground(QColor(0xc0, 0, 0));
+                item->setForeground(withContrast(QColor(0xc0, 0, 0), m_history->palette().color(QPalette::Base),
+                                                 highContrastLook() ? HighContrast : NormalContrast));
             m_history->setItem(i, c, item);
         }
     }

@@ -2,9 +2,12 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "cheque_widgets.h"
 
+#include "look.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QFile>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -157,11 +160,15 @@ void WordBlockLabel::paintEvent(QPaintEvent *event)
         return;
     // The keyboard's place must show plainly on the light yellow block.
     QPainter painter(this);
-    QPen pen(QColor(0, 0, 160));
-    pen.setWidth(2);
-    pen.setStyle(Qt::DotLine);
+    const TextColours &look = textColours();
+    QPen pen(look.focusFrame);
+    pen.setWidth(look.focusFrameWidth);
+    pen.setStyle(look.focusFrameSolid ? Qt::SolidLine : Qt::DotLine);
+    pen.setJoinStyle(Qt::MiterJoin);
     painter.setPen(pen);
-    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    const int before = look.focusFrameWidth / 2;
+    const int after = (look.focusFrameWidth + 1) / 2;
+    painter.drawRect(rect().adjusted(before, before, -after, -after));
 }
 
 DropLabel::DropLabel(QWidget *parent)
@@ -205,6 +212,23 @@ void DropLabel::dropEvent(QDropEvent *event)
     Q_EMIT blockDropped(index);
 }
 
+namespace {
+// The picture's words ("PAYEZ CONTRE CE CHEQUE", the bank's name) reach 4.5:1
+// on the paper in their own colours; in high contrast they take browns dark
+// enough for 7:1 on the darkest of the paper, the bank's small italic name
+// darkest, as its thin strokes never cover a whole pixel.
+QByteArray artData(const QString &resource, bool highContrast)
+{
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray data = file.readAll();
+    if (highContrast)
+        data.replace("#4a3a20", "#140e05").replace("#6e5b38", "#4a3a20");
+    return data;
+}
+}  // namespace
+
 ChequeBackground::ChequeBackground(const QString &svgResource, QSize designSize, QWidget *parent)
     : QWidget(parent)
     , m_resource(svgResource)
@@ -219,9 +243,18 @@ void ChequeBackground::paintEvent(QPaintEvent *)
         m_cache.setDevicePixelRatio(ratio);
         m_cache.fill(Qt::white);
         QPainter cachePainter(&m_cache);
-        QSvgRenderer(m_resource).render(&cachePainter, QRectF(QPointF(0, 0), m_designSize));
+        QSvgRenderer(artData(m_resource, m_highContrast)).render(&cachePainter, QRectF(QPointF(0, 0), m_designSize));
     }
     QPainter(this).drawPixmap(0, 0, m_cache);
+}
+
+void ChequeBackground::setHighContrast(bool on)
+{
+    if (on == m_highContrast)
+        return;
+    m_highContrast = on;
+    m_cache = QPixmap();
+    update();
 }
 
 SvgPicture::SvgPicture(const QString &svgResource, QWidget *parent)

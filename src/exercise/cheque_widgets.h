@@ -96,6 +96,8 @@ class ChequeBackground : public QWidget {
     Q_OBJECT
 public:
     ChequeBackground(const QString &svgResource, QSize designSize, QWidget *parent = nullptr);
+    // In high contrast the words printed on the cheque are drawn darker.
+    void setHighContrast(bool on);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -104,6 +106,7 @@ private:
     QString m_resource;
     QSize m_designSize;
     QPixmap m_cache;
+    bool m_highContrast = false;
 };
 
 // A picture from SVG, sharp at any pixel ratio.

@@ -5,6 +5,7 @@
 #include "cheque_rules.h"
 #include "frm_impression.h"
 #include "lock_keys.h"
+#include "look.h"
 #include "montant_en_lettres.h"
 #include "pictures.h"
 #include "regle_enfreinte.h"
@@ -29,8 +30,10 @@
 
 namespace {
 constexpr int TwipsPerPixel = 15;
-const QColor Grey(128, 128, 128);
-const QColor Blue(0, 0, 255);
+constexpr int FrameEdge = 3;  // pixels of a window's edge that may hang off the screen
+// What a block's word is showing, so that a change of look recolours it.
+enum class BlockInk { Plain, Greyed, Hint };
+const char *const InkProperty = "ink";
 const QString SerifFamily = QStringLiteral("Times New Roman");
 const QString ArialFamily = QStringLiteral("Arial");
 const QString SansFamily = QStringLiteral("Liberation Sans");  // stands for "MS Sans Serif"
@@ -65,6 +68,8 @@ FrmMain::FrmMain(ExerciseState &state, Services &services, ProgressLog &progress
 {
     endProgramAtOnce = [] { QCoreApplication::exit(0); };
     registerPictures();
+    // Before any text is coloured; the windows made earlier follow the palette.
+    ::applyLook(storedHighContrast(services.settings));
     buildWindow();
 
     // Start-up, in the order the rest of the program relies on.
@@ -129,14 +134,14 @@ void FrmMain::buildWindow()
     m_image1->setGeometry(6, 6, 209, 87);
 
     m_message = label("Message", {296, 22, 213, 53}, QStringLiteral("Bonjour ..."),
-                      designFont(SerifFamily, 15.75, true), QColor(128, 0, 0), Qt::AlignHCenter | Qt::AlignTop);
-    m_debutMsg = label(
-        "DebutMsg", {90, 106, 335, 117}, QStringLiteral("Clique sur le bouton \"Nouveau\" pour commencer l'exercice."),
-        designFont(SansFamily, 24, false), palette().color(QPalette::ButtonText), Qt::AlignHCenter | Qt::AlignTop);
+                      designFont(SerifFamily, 15.75, true), textColours().message, Qt::AlignHCenter | Qt::AlignTop);
+    m_debutMsg = label("DebutMsg", {90, 106, 335, 117},
+                       QStringLiteral("Clique sur le bouton \"Nouveau\" pour commencer l'exercice."),
+                       designFont(SansFamily, 24, false), textColours().start, Qt::AlignHCenter | Qt::AlignTop);
     m_debutMsg->setVisible(false);
     m_consigne = label("Consigne", {4, 122, 133, 101},
                        QStringLiteral("Utilise les blocs de mots qui se trouvent à droite pour rédiger ton chèque."),
-                       designFont(SansFamily, 9.75, true), QColor(255, 128, 0));
+                       designFont(SansFamily, 9.75, true), textColours().instruction);
 
     static constexpr int Columns[] = {138, 192, 246, 300, 354, 408, 462};
     static constexpr int CentsLeft = 354;
@@ -157,19 +162,15 @@ void FrmMain::buildWindow()
         b->setProperty("Tag", QString::fromUtf8(block.tag));
         b->setAccessibleName(b->text());
         b->setFont(designFont(SansFamily, 8.25, true));
-        b->setTextColor(Qt::black);
         b->setAlignment(Qt::AlignCenter);
         b->setAutoFillBackground(true);
-        QPalette p = b->palette();
-        p.setColor(QPalette::Window, QColor(255, 255, 128));
-        b->setPalette(p);
         b->setCursor(Qt::OpenHandCursor);
         connect(b, &WordBlockLabel::placeRequested, this, &FrmMain::TexteResultat_DragDrop);
         m_nombre.at(static_cast<size_t>(block.index)) = b;
     }
 
     m_somme = label("Somme", {434, 240, 77, 15}, QStringLiteral("0123456789"), designFont(SerifFamily, 9.75, true),
-                    QColor(0, 0, 192));
+                    textColours().amount);
     m_texteResultat = new DropLabel(m_background);
     m_texteResultat->setObjectName(QStringLiteral("TexteResultat"));
     // A block is taken anywhere on the writing band of the amount's three
@@ -185,17 +186,18 @@ void FrmMain::buildWindow()
                                         dropWidget.right() - textBox.right(), dropWidget.bottom() - textBox.bottom());
     m_texteResultat->setDropArea((QRegion(band) - QRegion(figuresBox)).translated(-dropWidget.topLeft()));
     m_texteResultat->setFont(designFont(ArialFamily, 11.25, true, true));
-    m_texteResultat->setTextColor(QColor(0, 0, 192));
+    m_texteResultat->setTextColor(textColours().amount);
     m_texteResultat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_texteResultat->setWordWrap(true);
     connect(m_texteResultat, &DropLabel::blockDropped, this, &FrmMain::TexteResultat_DragDrop);
 
     const QFont labelFont = designFont(ArialFamily, 9.75, false, true);
-    const QColor labelColor(128, 128, 255);
+    const QColor labelColor = textColours().printed;
     m_ordreDe = label("OrdreDe", {222, 288, 289, 17}, QStringLiteral("Ecole de Quelbrac"), labelFont, labelColor);
     m_ville = label("Ville", {150, 322, 147, 17}, QStringLiteral("Quelbrac"), labelFont, labelColor);
     m_chequeDate = label("ChequeDate", {328, 322, 105, 17}, QStringLiteral("Quelbrac"), labelFont, labelColor);
-    m_texte = label("Texte", {136, 352, 279, 19}, QString(), designFont(SansFamily, 8.25, true), QColor(255, 128, 0));
+    m_texte =
+        label("Texte", {136, 352, 279, 19}, QString(), designFont(SansFamily, 8.25, true), textColours().instruction);
 
     m_nouveau = new QPushButton(QStringLiteral("&Nouveau"), m_background);
     m_nouveau->setObjectName(QStringLiteral("Nouveau"));
@@ -229,7 +231,58 @@ void FrmMain::buildWindow()
 
     buildMenus();
     buildStatusBar();
+    recolour();
     setFixedSize(sizeHint());
+}
+
+void FrmMain::setBlockInk(WordBlockLabel *block, int ink)
+{
+    block->setProperty(InkProperty, ink);
+    const TextColours &colours = textColours();
+    switch (BlockInk(ink)) {
+    case BlockInk::Greyed: block->setTextColor(colours.blockGreyed); break;
+    case BlockInk::Hint: block->setTextColor(colours.blockHint); break;
+    case BlockInk::Plain: block->setTextColor(colours.block); break;
+    }
+}
+
+void FrmMain::recolour()
+{
+    if (m_panelMaj == nullptr)  // still being built: the end of the building colours it
+        return;
+    const TextColours &colours = textColours();
+    m_message->setTextColor(colours.message);
+    m_debutMsg->setTextColor(colours.start);
+    m_consigne->setTextColor(colours.instruction);
+    m_texte->setTextColor(colours.instruction);
+    m_somme->setTextColor(colours.amount);
+    m_texteResultat->setTextColor(colours.amount);
+    for (FitLabel *printed : {m_ordreDe, m_ville, m_chequeDate})
+        printed->setTextColor(colours.printed);
+    for (WordBlockLabel *block : m_nombre) {
+        QPalette p = block->palette();
+        p.setColor(QPalette::Window, colours.blockBackground);
+        block->setPalette(p);
+        setBlockInk(block, block->property(InkProperty).toInt());
+    }
+    // The lock indicators are dimmed while their key is off: dimmed, not unreadable.
+    for (QLabel *indicator : {m_panelNum, m_panelMaj}) {
+        QPalette p = indicator->palette();
+        const double ratio = highContrastLook() ? HighContrast : NormalContrast;
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(group, QPalette::WindowText,
+                       withContrast(p.color(group, QPalette::WindowText), p.color(group, QPalette::Window), ratio));
+        indicator->setPalette(p);
+    }
+    m_background->setHighContrast(highContrastLook());
+}
+
+void FrmMain::changeEvent(QEvent *event)
+{
+    // The application's new palette reaches the window as its own change.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        recolour();
+    QMainWindow::changeEvent(event);
 }
 
 void FrmMain::buildMenus()
@@ -289,7 +342,9 @@ void FrmMain::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setSizeGripEnabled(false);
-    bar->setFixedHeight(18);
+    // The design's 18 pixels, or more when the font needs it: a text cut at
+    // its accents or descenders is not readable.
+    bar->setFixedHeight(std::max(18, bar->fontMetrics().height() + 5));
     m_panelText = new QLabel(QStringLiteral("État"), bar);
     m_panelText->setObjectName(QStringLiteral("sbStatusBar.Panel1"));
     m_panelText->setMinimumWidth(96);
@@ -380,8 +435,23 @@ void FrmMain::placeWindow()
     bool onSomeScreen = false;
     for (const QScreen *screen : QGuiApplication::screens())
         onSomeScreen = onSomeScreen || screen->geometry().intersects(wanted);
-    if (onSomeScreen || QGuiApplication::primaryScreen() == nullptr) {
+    if (QGuiApplication::primaryScreen() == nullptr) {
         move(stored);
+        return;
+    }
+    if (onSomeScreen) {
+        // The usual place, 40 twips beyond the corner, hangs only the frame's
+        // edge off the screen and stays. A place kept from a larger screen or
+        // a smaller display size would leave part of the window out of
+        // sight: the window comes just far enough back.
+        const QRect inside = wanted.adjusted(FrameEdge, FrameEdge, -FrameEdge, -FrameEdge);
+        bool seen = false;
+        for (const QRect &area : screenAreas())
+            seen = seen || area.contains(inside);
+        if (seen)
+            move(stored);
+        else
+            placeWindowOnScreen(this, stored);
         return;
     }
     QRect centred(QPoint(), frameGeometry().size());
@@ -504,7 +574,7 @@ void FrmMain::stopAllTimers()
 void FrmMain::greyBlocks()
 {
     for (WordBlockLabel *block : m_nombre) {
-        block->setTextColor(Grey);
+        setBlockInk(block, int(BlockInk::Greyed));
         block->setBold(false);
     }
 }
@@ -574,7 +644,7 @@ void FrmMain::NouveauCheque()
     m_state.TicksAttente = 0;
     Timer(2)->start(30000);
     for (WordBlockLabel *block : m_nombre) {
-        block->setTextColor(Grey);
+        setBlockInk(block, int(BlockInk::Greyed));
         block->setVisible(blockShown(block->index()));
         block->setBold(false);
         // A frame left from the last cheque, or the focus handed on by the
@@ -724,7 +794,7 @@ void FrmMain::afficheIndice()
         toQ(classicStyle() ? NextHintWord(expected, wording, m_monnaie) : NextHintWord(expected, wording, m_style));
     for (WordBlockLabel *block : m_nombre) {
         if (blockShown(block->index()) && block->text() == word) {
-            block->setTextColor(Blue);
+            setBlockInk(block, int(BlockInk::Hint));
             block->setBold(true);
         }
     }

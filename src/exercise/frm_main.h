@@ -113,11 +113,14 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;  // Form_QueryUnload, then Form_Unload
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;  // a change of look recolours the texts
 
 private:
     void buildWindow();
     void buildMenus();
     void buildStatusBar();
+    void recolour();
+    void setBlockInk(WordBlockLabel *block, int ink);
     void Form_Load();
     void placeWindow();
     void Form_Unload();

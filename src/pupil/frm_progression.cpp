@@ -5,6 +5,7 @@
 #include "cheque_rules.h"
 #include "history_csv.h"
 #include "safe_file.h"
+#include "window_placement.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -218,6 +219,7 @@ void FrmProgression::mnuProgression_Click()
 {
     // The window manager may let the teacher put it away in the task bar: the command brings it back.
     setWindowState(windowState() & ~Qt::WindowMinimized);
+    fitWithinScreen(this);
     show();
     raise();
     activateWindow();

@@ -2,12 +2,21 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "history_model.h"
 
+#include "look.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QGuiApplication>
 #include <QPalette>
 
 namespace {
+// The red of the rows that tell of a mistake, as dark as the look needs to
+// read on the grid's white.
+QColor errorColour()
+{
+    return withContrast(QColor(255, 0, 0), QGuiApplication::palette().color(QPalette::Base),
+                        highContrastLook() ? HighContrast : NormalContrast);
+}
 
 // The view elides long texts, but laying out 100,000 characters on every paint
 // would stall the window; nothing past this length could be seen anyway.
@@ -84,7 +93,7 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
             return QGuiApplication::palette().brush(QPalette::ButtonText);
         if (r.launch)
             return {};
-        return QBrush(r.normal ? QColor(0, 0, 0) : QColor(255, 0, 0));
+        return QBrush(r.normal ? QColor(0, 0, 0) : errorColour());
     case Qt::BackgroundRole:
         if (column == NumberColumn)
             return QGuiApplication::palette().brush(QPalette::Button);

@@ -32,6 +32,7 @@ inline const QString PlageMax = QStringLiteral("PlageMax");
 inline const QString Liste = QStringLiteral("Liste");
 inline const QString ListeOrdre = QStringLiteral("ListeOrdre");
 inline const QString Echelle = QStringLiteral("Echelle");  // "0" 100 %, "1" 150 %, "2" 200 %
+inline const QString ContrasteEleve = QStringLiteral("ContrasteEleve");  // "0" non, "1" oui
 
 inline const QString SectionPosition = QStringLiteral("Position");
 inline const QString MainLeft = QStringLiteral("MainLeft");

@@ -85,6 +85,25 @@ void centreOnPrimaryScreen(QWidget *window)
                                     QPoint((whole.width() - size.width()) / 2, (whole.height() - size.height()) / 2));
 }
 
+void fitWithinScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr || window->minimumSize() == window->maximumSize())
+        return;
+    const QRect area = screen->availableGeometry();
+    // The frame's own size, or a title bar's worth before the window has one.
+    QSize frame = window->frameGeometry().size() - window->size();
+    if (!window->isVisible() || frame.isEmpty())
+        frame = frame.expandedTo(QSize(8, 38));
+    const QSize room = (area.size() - frame).expandedTo(window->minimumSize());
+    if (window->width() <= room.width() && window->height() <= room.height())
+        return;
+    window->resize(window->size().boundedTo(room));
+    const QRect wanted(window->frameGeometry().topLeft(), window->size() + frame);
+    if (!area.contains(wanted))
+        window->move(keepOnScreen(wanted, {area}).topLeft());
+}
+
 bool anotherWindowStaysOnTop(const QWidget *except)
 {
     const QList<QWidget *> windows = QApplication::topLevelWidgets();

@@ -27,6 +27,11 @@ void placeWindowOnScreen(QWidget *window, QPoint topLeft);
 // Centres the window's outer frame on the primary screen (kept wholly on it).
 void centreOnPrimaryScreen(QWidget *window);
 
+// A window that can be resized and is larger than the usable area of the
+// screen it is on (the primary one before it is shown) is made to fit it;
+// a fixed window is left as it is.
+void fitWithinScreen(QWidget *window);
+
 // True while a visible window of the program other than `except` is kept
 // above every other window (the history, when the teacher wants it in front).
 bool anotherWindowStaysOnTop(const QWidget *except);
@@ -50,6 +55,7 @@ void showLoadedWindow(QPointer<Window> &loaded, QObject *owner, Load load)
                          [window = QPointer<Window>(loaded)] { delete window.data(); });
     }
     comeAboveStayOnTopWindows(loaded);
+    fitWithinScreen(loaded);
     loaded->show();
     loaded->raise();
     loaded->activateWindow();

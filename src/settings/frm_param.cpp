@@ -2,6 +2,8 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "frm_param.h"
 
+#include "display_scale.h"
+#include "look.h"
 #include "settings_keys.h"
 #include "settings_store.h"
 #include "teacher_code.h"
@@ -32,6 +34,7 @@ constexpr int DefaultEchelle = 0;  // 100 %
 constexpr int DefaultOrthographe = 0;  // traditional, France, no cents: the exercise as it always was
 constexpr int DefaultPays = 0;
 constexpr int DefaultCentimes = 0;
+constexpr int DefaultContraste = 0;  // the design's colours
 constexpr double ScaleFactors[] = {1.0, 1.5, 2.0};
 }  // namespace
 
@@ -81,6 +84,12 @@ const QStringList &FrmParam::echelles()
     return entries;
 }
 
+const QStringList &FrmParam::contrastes()
+{
+    static const QStringList entries {QStringLiteral("Non"), QStringLiteral("Oui")};
+    return entries;
+}
+
 const QStringList &FrmParam::orthographes()
 {
     static const QStringList entries {QStringLiteral("Traditionnelle"), QStringLiteral("Rectifiée (1990)")};
@@ -127,12 +136,12 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     // Then three lists on how numbers are written: it grows again.
     // The class entries are longer than the digits: the lists widen.
     // The teacher's own amounts take a second frame beside the first: wider, not
-    // taller, so that the dialog still fits a small screen at 200 %.
-    setFixedSize(716, 333);
+    // taller, so that the dialog still fits a small screen. And a list for high contrast.
+    setFixedSize(716, 359);
 
     Frame1 = new QGroupBox(QStringLiteral("Sélectionnez le niveau des exercices"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(6, 4, 349, 291);
+    Frame1->setGeometry(6, 4, 349, 317);
 
     auto label = [this](const char *name, const QString &text, QRect geometry) {
         auto *l = new QLabel(text, Frame1);
@@ -166,17 +175,19 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     saisieCentimes = list("saisieCentimes", 202);
     Label6 = label("Label6", QStringLiteral("Taille de l'affichage :"), {4, 229, 155, 21});
     saisieEchelle = list("saisieEchelle", 228);
+    LabelContraste = label("LabelContraste", QStringLiteral("Contraste élevé :"), {4, 255, 155, 21});
+    saisieContraste = list("saisieContraste", 254);
     // Qt takes its scale factor before the first window exists: without a
     // word here the teacher would think the choice did nothing.
-    Label7 = new QLabel(QStringLiteral("La taille de l'affichage change au prochain démarrage de Pecunette."), Frame1);
+    Label7 = new QLabel(Frame1);
     Label7->setObjectName(QStringLiteral("Label7"));
     Label7->setWordWrap(true);
     Label7->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Label7->setGeometry(10, 254, 327, 30);
+    Label7->setGeometry(10, 280, 327, 30);
 
     Frame2 = new QGroupBox(QStringLiteral("Ou les montants de l'enseignant"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(361, 4, 349, 291);
+    Frame2->setGeometry(361, 4, 349, 317);
     auto label2 = [this](const char *name, const QString &text, QRect geometry, Qt::Alignment alignment) {
         auto *l = new QLabel(text, Frame2);
         l->setObjectName(QString::fromLatin1(name));
@@ -220,14 +231,14 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(625, 302, 84, 23);
+    cmdOK->setGeometry(625, 328, 84, 23);
     // Enter presses it as the default button; Escape rejects the dialog, which closes it just the same.
     cmdOK->setDefault(true);
 
     cmdCode = new QPushButton(QStringLiteral("&Code de l'enseignant..."), this);
     cmdCode->setObjectName(QStringLiteral("cmdCode"));
     cmdCode->setAutoDefault(false);
-    cmdCode->setGeometry(6, 302, 160, 23);
+    cmdCode->setGeometry(6, 328, 160, 23);
 
     setTabOrder(saisieNiveau, saisieHasard);
     setTabOrder(saisieHasard, saisieExercice);
@@ -237,7 +248,8 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     setTabOrder(saisieOrthographe, saisiePays);
     setTabOrder(saisiePays, saisieCentimes);
     setTabOrder(saisieCentimes, saisieEchelle);
-    setTabOrder(saisieEchelle, saisiePlageMin);
+    setTabOrder(saisieEchelle, saisieContraste);
+    setTabOrder(saisieContraste, saisiePlageMin);
     setTabOrder(saisiePlageMin, saisiePlageMax);
     setTabOrder(saisiePlageMax, saisieOrdre);
     setTabOrder(saisieOrdre, saisieListe);
@@ -257,6 +269,7 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     connect(saisiePlageMax, &QLineEdit::textEdited, this, &FrmParam::saisiePlage_Change);
     connect(saisieListe, &QPlainTextEdit::textChanged, this, &FrmParam::saisieListe_Change);
     connect(saisieOrdre, &QComboBox::currentIndexChanged, this, &FrmParam::saisieOrdre_Click);
+    connect(saisieContraste, &QComboBox::currentIndexChanged, this, &FrmParam::saisieContraste_Click);
     connect(cmdOK, &QPushButton::clicked, this, &FrmParam::cmdOK_Click);
     connect(cmdCode, &QPushButton::clicked, this, &FrmParam::cmdCode_Click);
 
@@ -296,6 +309,13 @@ void FrmParam::Form_Load()
     fill(saisieCentimes, centimes(), readIndex(settings, Keys::Centimes, int(centimes().size()), DefaultCentimes));
     fill(saisieEchelle, echelles(), readIndex(settings, Keys::Echelle, int(echelles().size()), DefaultEchelle));
     fill(saisieOrdre, ordres(), readIndex(settings, Keys::ListeOrdre, int(ordres().size()), 0));
+    fill(saisieContraste, contrastes(),
+         readIndex(settings, Keys::ContrasteEleve, int(contrastes().size()), DefaultContraste));
+    if (desktopIsHighContrast()) {
+        // The desktop asks for it: the program follows whatever is stored.
+        saisieContraste->setEnabled(false);
+        saisieContraste->setToolTip(QStringLiteral("Le bureau est réglé en contraste élevé : Pecunette le suit."));
+    }
 }
 
 // Filling leaves the list without a selection, so that selecting the stored
@@ -456,6 +476,20 @@ void FrmParam::saisieEchelle_Click()
 {
     // Qt's scale factor is set before the first window: the next start uses it.
     store(Keys::Echelle, saisieEchelle);
+    const double wanted = ScaleFactors[std::max(saisieEchelle->currentIndex(), 0)];
+    const double fit = fittingScale(wanted, primaryScreenAtOne());
+    Label7->setText(
+        fit < wanted - 0.001
+            ? QStringLiteral("Cet écran est trop petit pour %1 : Pecunette prendra %2 au prochain démarrage.")
+                  .arg(percent(wanted), percent(fit))
+            : QStringLiteral("La taille de l'affichage change au prochain démarrage de Pecunette."));
+}
+
+void FrmParam::saisieContraste_Click()
+{
+    // Applied at once: every window follows the application's palette.
+    store(Keys::ContrasteEleve, saisieContraste);
+    applyLook(saisieContraste->currentIndex() == 1);
 }
 
 // The cheque on screen keeps its wording; the next one reads these.

@@ -31,6 +31,7 @@ public:
     static const QStringList &sons();
     static const QStringList &monnaies();
     static const QStringList &echelles();
+    static const QStringList &contrastes();
     static const QStringList &orthographes();
     static const QStringList &pays();
     static const QStringList &centimes();
@@ -45,6 +46,7 @@ public Q_SLOTS:
     void saisieSon_Click();
     void saisieMonnaie_Click();  // applies from the next cheque
     void saisieEchelle_Click();  // applies at the next start
+    void saisieContraste_Click();  // applies at once
     void saisieOrthographe_Click();  // these three apply from the next cheque
     void saisiePays_Click();
     void saisieCentimes_Click();
@@ -105,6 +107,8 @@ private:
     QLabel *Label14 = nullptr;
     QPlainTextEdit *saisieListe = nullptr;
     QLabel *LabelRefus = nullptr;
+    QLabel *LabelContraste = nullptr;
+    QComboBox *saisieContraste = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCode = nullptr;
 };

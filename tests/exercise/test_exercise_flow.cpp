@@ -17,7 +17,7 @@
 #include "montant_en_lettres.h"
 
 namespace {
-const QColor Grey(128, 128, 128);
+const QColor Grey(80, 80, 80);  // dark enough to read on the yellow blocks
 const QColor Blue(0, 0, 255);
 }  // namespace
 

@@ -147,16 +147,16 @@ private Q_SLOTS:
         QTest::newRow("Message") << "Message" << QRect(296, 22, 213, 53) << "Times New Roman" << 15.75
                                  << QColor(128, 0, 0);
         QTest::newRow("Consigne") << "Consigne" << QRect(4, 122, 133, 101) << "Liberation Sans" << 9.75
-                                  << QColor(255, 128, 0);
+                                  << QColor(166, 72, 0);  // the design's orange, darkened to read
         QTest::newRow("Somme") << "Somme" << QRect(434, 240, 77, 15) << "Times New Roman" << 9.75 << QColor(0, 0, 192);
         QTest::newRow("TexteResultat") << "TexteResultat" << QRect(138, 254, 373, 93) << "Arial" << 11.25
                                        << QColor(0, 0, 192);
-        QTest::newRow("OrdreDe") << "OrdreDe" << QRect(222, 288, 289, 17) << "Arial" << 9.75 << QColor(128, 128, 255);
-        QTest::newRow("Ville") << "Ville" << QRect(150, 322, 147, 17) << "Arial" << 9.75 << QColor(128, 128, 255);
+        QTest::newRow("OrdreDe") << "OrdreDe" << QRect(222, 288, 289, 17) << "Arial" << 9.75 << QColor(72, 72, 200);
+        QTest::newRow("Ville") << "Ville" << QRect(150, 322, 147, 17) << "Arial" << 9.75 << QColor(72, 72, 200);
         QTest::newRow("ChequeDate") << "ChequeDate" << QRect(328, 322, 105, 17) << "Arial" << 9.75
-                                    << QColor(128, 128, 255);
+                                    << QColor(72, 72, 200);
         QTest::newRow("Texte") << "Texte" << QRect(136, 352, 279, 19) << "Liberation Sans" << 8.25
-                               << QColor(255, 128, 0);
+                               << QColor(166, 72, 0);
     }
     void layoutOfTheLabels()
     {

@@ -7,6 +7,7 @@
 #include "main_window_fixture.h"
 
 #include "frm_param.h"
+#include "look.h"
 #include "sound_cues.h"
 #include "sound_files.h"
 
@@ -33,7 +34,7 @@ QList<Place> placesRead()
 {
     QList<Place> places;
     for (const QString &key : {Keys::Exercice, Keys::Hasard, Keys::Temporisation, Keys::Son, Keys::Ordre, Keys::Ville,
-                               Keys::Monnaie, Keys::Echelle})
+                               Keys::Monnaie, Keys::Echelle, Keys::ContrasteEleve})
         places.append({Keys::AppPecunette, Keys::SectionDemarrage, key});
     for (const QString &key : {Keys::MainLeft, Keys::MainTop})
         places.append({Keys::AppPecunette, Keys::SectionPosition, key});
@@ -144,8 +145,9 @@ private:
     static void checkWrittenValues()
     {
         QSettingsStore store;
-        const QList<QPair<QString, int>> indices {{Keys::Exercice, 4}, {Keys::Hasard, 5},  {Keys::Temporisation, 4},
-                                                  {Keys::Son, 2},      {Keys::Monnaie, 2}, {Keys::Echelle, 3}};
+        const QList<QPair<QString, int>> indices {
+            {Keys::Exercice, 4}, {Keys::Hasard, 5},  {Keys::Temporisation, 4}, {Keys::Son, 2},
+            {Keys::Monnaie, 2},  {Keys::Echelle, 3}, {Keys::ContrasteEleve, 2}};
         for (const auto &[key, count] : indices) {
             const QString text = store.Read(Keys::AppPecunette, Keys::SectionDemarrage, key, QStringLiteral("?"));
             QVERIFY2(parseWholeNumber(text, 0, count - 1) && text == text.trimmed() && !text.contains(QLatin1Char('.')),
@@ -215,6 +217,7 @@ private Q_SLOTS:
         if (is(Keys::Son))
             QCOMPARE(w.state.SonActif, leadingNumber16(text));
         QCOMPARE(FrmParam::scaleFactor(w.services.settings), is(Keys::Echelle) && indexOf(text, 3, 0) == 2 ? 2.0 : 1.0);
+        QCOMPARE(highContrastLook(), is(Keys::ContrasteEleve) && indexOf(text, 2, 0) == 1);
         bool onAScreen = false;
         for (const QScreen *screen : QGuiApplication::screens())
             onAScreen = onAScreen || screen->geometry().intersects(f.frameGeometry());

@@ -3,6 +3,7 @@
 // The progress history window, driven as the other windows drive it, on a fake clock.
 #include "frm_progression.h"
 #include "history_csv.h"
+#include "look.h"
 #include "test_support.h"
 
 #include <QApplication>
@@ -83,7 +84,8 @@ QVariant foreground(FrmProgression &w, int gridRow, int column)
 }
 
 const QColor Black(0, 0, 0);
-const QColor Red(255, 0, 0);
+// The design's red, darkened to read at 4.5:1 on white.
+const QColor Red = withContrast(QColor(255, 0, 0), Qt::white, NormalContrast);
 
 }  // namespace
 

@@ -3,6 +3,9 @@
 // Where a window lands when its placement rule would put it partly off screen.
 #include "window_placement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QtTest>
 
 class TestWindowPlacement : public QObject {
@@ -39,6 +42,42 @@ private Q_SLOTS:
         QFETCH(QRect, wanted);
         QFETCH(QList<QRect>, screens);
         QTEST(::keepOnScreen(wanted, screens), "placed");
+    }
+
+    // A window that can be resized opens no larger than the screen, and
+    // wholly on it; a window of fixed size is left as it is.
+    void fitWithinScreen_data()
+    {
+        QTest::addColumn<bool>("resizable");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("resizable, too large") << true << QSize(3000, 2500);
+        QTest::newRow("resizable, too wide") << true << QSize(3000, 200);
+        QTest::newRow("resizable, fits") << true << QSize(300, 200);
+        QTest::newRow("fixed, too large") << false << QSize(3000, 2500);
+    }
+    void fitWithinScreen()
+    {
+        QFETCH(bool, resizable);
+        QFETCH(QSize, size);
+        QWidget window;
+        if (resizable)
+            window.resize(size);
+        else
+            window.setFixedSize(size);
+        window.move(50, 50);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const bool fitted = size.width() <= screen.width() - 8 && size.height() <= screen.height() - 38;
+        ::fitWithinScreen(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (!resizable || fitted) {
+            QCOMPARE(window.size(), size);
+        } else {
+            QVERIFY2(
+                screen.contains(window.frameGeometry()),
+                qPrintable(
+                    QStringLiteral("%1x%2").arg(window.frameGeometry().width()).arg(window.frameGeometry().height())));
+        }
     }
 };
 

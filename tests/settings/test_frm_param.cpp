@@ -3,9 +3,11 @@
 // The parameters dialog, opened and driven as the teacher does, on a throw-away store.
 #include "frm_param.h"
 #include "layout_checks.h"
+#include "look.h"
 #include "settings_keys.h"
 #include "test_support.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -52,7 +54,11 @@ struct Fixture {
         state.ErreursSerie = 4;
         state.MotsJustes = 7;
     }
-    ~Fixture() { delete dialog.data(); }
+    ~Fixture()
+    {
+        delete dialog.data();
+        applyLook(false);  // a case that chose high contrast leaves the next one the usual look
+    }
 
     FrmParam *open()
     {
@@ -93,13 +99,15 @@ private Q_SLOTS:
         QCOMPARE(f.list("saisieOrthographe")->currentText(), QStringLiteral("Traditionnelle"));
         QCOMPARE(f.list("saisiePays")->currentText(), QStringLiteral("France"));
         QCOMPARE(f.list("saisieCentimes")->currentText(), QStringLiteral("Sans"));
+        QCOMPARE(f.list("saisieContraste")->currentText(), QStringLiteral("Non"));
         // Opening alone stores them all, in the order of the lists, and applies them.
         QCOMPARE(
             f.settings.writes,
             (QStringList {QStringLiteral("Temporisation=3"), QStringLiteral("Hasard=4"), QStringLiteral("Classe=0"),
                           QStringLiteral("Exercice=0"), QStringLiteral("Son=0"), QStringLiteral("Monnaie=0"),
                           QStringLiteral("Orthographe=0"), QStringLiteral("Pays=0"), QStringLiteral("Centimes=0"),
-                          QStringLiteral("Echelle=0"), QStringLiteral("ListeOrdre=0")}));
+                          QStringLiteral("Echelle=0"), QStringLiteral("ListeOrdre=0"),
+                          QStringLiteral("ContrasteEleve=0")}));
         QCOMPARE(f.state.MontantMax, 99999.0);
         QCOMPARE(f.state.NbCheques, qint16(5));
         QCOMPARE(f.state.SonActif, qint16(0));
@@ -132,6 +140,7 @@ private Q_SLOTS:
         QCOMPARE(entries("saisieSon"), (QStringList {"Non", "Oui"}));
         QCOMPARE(entries("saisieMonnaie"), (QStringList {"Francs", "Euros"}));
         QCOMPARE(entries("saisieEchelle"), (QStringList {"100 %", "150 %", "200 %"}));
+        QCOMPARE(entries("saisieContraste"), (QStringList {"Non", "Oui"}));
     }
 
     // The display size is taken at start-up only: the dialog says so.
@@ -142,6 +151,24 @@ private Q_SLOTS:
         auto *note = f.dialog->findChild<QLabel *>(QStringLiteral("Label7"));
         QVERIFY(note && note->isVisible());
         QCOMPARE(note->text(), QStringLiteral("La taille de l'affichage change au prochain démarrage de Pecunette."));
+    }
+
+    // "Contraste élevé" is stored and takes effect at once, both ways.
+    void highContrastAtOnce()
+    {
+        Fixture f;
+        f.open();
+        QVERIFY(!highContrastLook());
+        f.list("saisieContraste")->setCurrentIndex(1);
+        QCOMPARE(f.stored(Keys::ContrasteEleve), QStringLiteral("1"));
+        QVERIFY(highContrastLook());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(Qt::white));
+        QCOMPARE(f.dialog->palette().color(QPalette::WindowText), QColor(Qt::black));
+        const QStringList faults = layout_checks::layoutFaults(f.dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        f.list("saisieContraste")->setCurrentIndex(0);
+        QCOMPARE(f.stored(Keys::ContrasteEleve), QStringLiteral("0"));
+        QVERIFY(!highContrastLook());
     }
 
     // What a stored text selects when the dialog opens, and what it stores back.
@@ -210,6 +237,12 @@ private Q_SLOTS:
                                << "saisieEchelle" << 2;
         QTest::newRow("size beyond the list") << Keys::Echelle << "3"
                                               << "saisieEchelle" << 0;
+        QTest::newRow("high contrast") << Keys::ContrasteEleve << "1"
+                                       << "saisieContraste" << 1;
+        QTest::newRow("contrast in words") << Keys::ContrasteEleve << "oui"
+                                           << "saisieContraste" << 0;
+        QTest::newRow("contrast beyond the list") << Keys::ContrasteEleve << "2"
+                                                  << "saisieContraste" << 0;
     }
     void storedValue()
     {
@@ -510,7 +543,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.open();
-        QCOMPARE(f.dialog->size(), QSize(716, 333));
+        QCOMPARE(f.dialog->size(), QSize(716, 359));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // Placed before the window frame exists: centred to within the frame's few pixels.
         const QPoint off = f.dialog->frameGeometry().center() - screen.center();
