@@ -75,9 +75,11 @@ void readableDimmedTexts(QPalette &p, double ratio)
                                                                          {QPalette::Text, QPalette::Base},
                                                                          {QPalette::ButtonText, QPalette::Button},
                                                                          {QPalette::PlaceholderText, QPalette::Base}};
+    // Group boxes draw their panel a shade darker than the window: the texts
+    // are made to reach the ratio against a background 4 % darker.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         for (const auto &[text, background] : pairs)
-            p.setColor(group, text, withContrast(p.color(group, text), p.color(group, background), ratio));
+            p.setColor(group, text, withContrast(p.color(group, text), p.color(group, background).darker(104), ratio));
         // A selection keeps its text white (or black): its colour is the one darkened.
         p.setColor(group, QPalette::Highlight,
                    withContrast(p.color(group, QPalette::Highlight), p.color(group, QPalette::HighlightedText), ratio));

@@ -137,7 +137,7 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     // The class entries are longer than the digits: the lists widen.
     // The teacher's own amounts take a second frame beside the first: wider, not
     // taller, so that the dialog still fits a small screen. And a list for high contrast.
-    setFixedSize(716, 359);
+    setFixedSize(700, 359);
 
     Frame1 = new QGroupBox(QStringLiteral("Sélectionnez le niveau des exercices"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -187,7 +187,7 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
 
     Frame2 = new QGroupBox(QStringLiteral("Ou les montants de l'enseignant"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setGeometry(361, 4, 349, 317);
+    Frame2->setGeometry(361, 4, 333, 317);
     auto label2 = [this](const char *name, const QString &text, QRect geometry, Qt::Alignment alignment) {
         auto *l = new QLabel(text, Frame2);
         l->setObjectName(QString::fromLatin1(name));
@@ -204,26 +204,26 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     };
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     Label11 = label2("Label11", QStringLiteral("Plage libre, de :"), {4, 21, 110, 21}, right);
-    saisiePlageMin = edit("saisiePlageMin", {118, 20, 96, 21});
-    Label12 = label2("Label12", QStringLiteral("à"), {214, 20, 22, 21}, Qt::AlignCenter);
-    saisiePlageMax = edit("saisiePlageMax", {236, 20, 101, 21});
+    saisiePlageMin = edit("saisiePlageMin", {118, 20, 88, 21});
+    Label12 = label2("Label12", QStringLiteral("à"), {206, 20, 22, 21}, Qt::AlignCenter);
+    saisiePlageMax = edit("saisiePlageMax", {228, 20, 93, 21});
     saisiePlageMin->setAccessibleName(QStringLiteral("Plage libre, plus petit montant"));
     saisiePlageMax->setAccessibleName(QStringLiteral("Plage libre, plus grand montant"));
     Label13 = label2("Label13", QStringLiteral("Liste, ordre :"), {4, 47, 110, 21}, right);
     saisieOrdre = new QComboBox(Frame2);
     saisieOrdre->setObjectName(QStringLiteral("saisieOrdre"));
-    saisieOrdre->setGeometry(118, 46, 219, 21);
-    Label14 = label2("Label14", QStringLiteral("Liste, un montant par ligne (4521 ou 4521,30) :"), {10, 72, 327, 17},
+    saisieOrdre->setGeometry(118, 46, 203, 21);
+    Label14 = label2("Label14", QStringLiteral("Liste, un montant par ligne (4521 ou 4521,30) :"), {10, 72, 311, 17},
                      Qt::AlignLeft | Qt::AlignVCenter);
     saisieListe = new QPlainTextEdit(Frame2);
     saisieListe->setObjectName(QStringLiteral("saisieListe"));
-    saisieListe->setGeometry(10, 90, 327, 112);
+    saisieListe->setGeometry(10, 90, 311, 112);
     // One line of the box is one line of the list: the refusals name them by number.
     saisieListe->setLineWrapMode(QPlainTextEdit::NoWrap);
     saisieListe->setTabChangesFocus(true);
     saisieListe->setAccessibleName(QStringLiteral("Liste de montants"));
     Label14->setBuddy(saisieListe);
-    LabelRefus = label2("LabelRefus", QString(), {10, 206, 327, 80}, Qt::AlignLeft | Qt::AlignTop);
+    LabelRefus = label2("LabelRefus", QString(), {10, 206, 311, 80}, Qt::AlignLeft | Qt::AlignTop);
     LabelRefus->setWordWrap(true);
     QPalette warning = LabelRefus->palette();
     warning.setColor(QPalette::WindowText, QColor(176, 0, 0));
@@ -231,7 +231,7 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(625, 328, 84, 23);
+    cmdOK->setGeometry(609, 328, 84, 23);
     // Enter presses it as the default button; Escape rejects the dialog, which closes it just the same.
     cmdOK->setDefault(true);
 
