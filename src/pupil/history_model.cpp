@@ -73,6 +73,13 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return displayText(text(index.row(), column));
     case Qt::EditRole: return text(index.row(), column);
+    case Qt::AccessibleTextRole:
+        // A screen reader reads a whole row as soon as anything in the table
+        // moves, shown or not: the cheque being played keeps its wording, or
+        // the pupil would hear the answer.
+        if (column == EventColumn && r.kind == HistoryEventKind::ChequeStart && chequeRunsFrom(index.row()))
+            return QStringLiteral("Début de l'exercice");
+        return {};
     case Qt::ToolTipRole:
         // Column 2 is narrow: the whole event can be read by hovering over it.
         if (column == EventColumn && !r.event.isEmpty())
@@ -115,12 +122,34 @@ Qt::ItemFlags HistoryModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+bool HistoryModel::chequeRunsFrom(int row) const
+{
+    for (auto after = m_rows.begin() + row + 1; after != m_rows.end(); ++after) {
+        switch (after->kind) {
+        case HistoryEventKind::ChequeStart:
+        case HistoryEventKind::ChequeEnd:
+        case HistoryEventKind::Abandon:
+        case HistoryEventKind::SessionEnd:
+        case HistoryEventKind::Mark: return false;
+        default: break;
+        }
+    }
+    return true;
+}
+
 void HistoryModel::append(HistoryRow row)
 {
     const int at = rowCount();
     beginInsertRows({}, at, at);
     m_rows.push_back(std::move(row));
     endInsertRows();
+    // The row of the cheque this one closes reads whole again.
+    if (at > 0)
+        for (int before = at - 1; before >= 0; --before)
+            if (m_rows[static_cast<size_t>(before)].kind == HistoryEventKind::ChequeStart) {
+                Q_EMIT dataChanged(index(before, EventColumn), index(before, EventColumn), {Qt::AccessibleTextRole});
+                break;
+            }
 }
 
 void HistoryModel::clear()

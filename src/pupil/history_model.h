@@ -37,5 +37,7 @@ public:
     QString text(int row, int column) const;
 
 private:
+    // The cheque that row `row` starts is still being played: no row after it ends it.
+    bool chequeRunsFrom(int row) const;
     std::vector<HistoryRow> m_rows;
 };

@@ -1,0 +1,142 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pecunette — apprendre à remplir un chèque.
+#include "cheque_accessibility.h"
+
+#include "cheque_widgets.h"
+
+namespace {
+
+QAccessibleInterface *chequeFactory(const QString &, QObject *object)
+{
+    if (auto *block = qobject_cast<WordBlockLabel *>(object))
+        return new WordBlockAccessible(block);
+    if (auto *label = qobject_cast<FitLabel *>(object))
+        return new LabelAccessible(label);
+    if (auto *part = qobject_cast<PicturePart *>(object))
+        return new QAccessibleWidget(part, QAccessible::Graphic);
+    if (auto *picture = qobject_cast<SvgPicture *>(object))
+        return new QAccessibleWidget(picture, QAccessible::Graphic);
+    if (auto *background = qobject_cast<ChequeBackground *>(object))
+        return new QAccessibleWidget(background, QAccessible::Graphic);
+    return nullptr;
+}
+
+}  // namespace
+
+PicturePart::PicturePart(const QString &name, QRect place, QWidget *parent)
+    : QWidget(parent)
+{
+    setGeometry(place);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(name);
+}
+
+void installChequeAccessibility()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QAccessible::installFactory(chequeFactory);
+}
+
+LabelAccessible::LabelAccessible(FitLabel *label)
+    : QAccessibleWidget(label, QAccessible::StaticText)
+{ }
+
+QString LabelAccessible::content() const { return static_cast<const FitLabel *>(object())->text(); }
+
+QString LabelAccessible::text(QAccessible::Text t) const
+{
+    const QWidget *label = widget();
+    switch (t) {
+    // A label named on purpose (the amount line) keeps its name; the others are their text.
+    case QAccessible::Name: return label->accessibleName().isEmpty() ? content() : label->accessibleName();
+    case QAccessible::Value: return label->accessibleName().isEmpty() ? QString() : content();
+    default: return QAccessibleWidget::text(t);
+    }
+}
+
+void *LabelAccessible::interface_cast(QAccessible::InterfaceType t)
+{
+    if (t == QAccessible::TextInterface)
+        return static_cast<QAccessibleTextInterface *>(this);
+    return QAccessibleWidget::interface_cast(t);
+}
+
+void LabelAccessible::selection(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = 0;
+}
+
+QString LabelAccessible::text(int startOffset, int endOffset) const
+{
+    const QString all = content();
+    if (startOffset < 0 || endOffset < startOffset || startOffset > all.size())
+        return {};
+    return all.mid(startOffset, endOffset - startOffset);
+}
+
+int LabelAccessible::characterCount() const { return static_cast<int>(content().size()); }
+
+QString LabelAccessible::attributes(int, int *startOffset, int *endOffset) const
+{
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+}
+
+WordBlockAccessible::WordBlockAccessible(WordBlockLabel *block)
+    : QAccessibleWidget(block, QAccessible::Button)
+{ }
+
+QString WordBlockAccessible::text(QAccessible::Text t) const
+{
+    const auto *block = static_cast<const WordBlockLabel *>(object());
+    switch (t) {
+    case QAccessible::Name: return block->text();
+    // The hint lights a block in blue and bold: what the eye sees, the ear hears.
+    case QAccessible::Description:
+        return block->font().bold() ? QStringLiteral("Bloc de mot, en bleu") : QStringLiteral("Bloc de mot");
+    default: return QAccessibleWidget::text(t);
+    }
+}
+
+QStringList WordBlockAccessible::actionNames() const
+{
+    return QStringList {pressAction()} + QAccessibleWidget::actionNames();
+}
+
+QString WordBlockAccessible::localizedActionName(const QString &name) const
+{
+    if (name == pressAction())
+        return QStringLiteral("Placer");
+    return QAccessibleWidget::localizedActionName(name);
+}
+
+QString WordBlockAccessible::localizedActionDescription(const QString &name) const
+{
+    if (name == pressAction())
+        return QStringLiteral("Place ce mot sur le chèque");
+    return QAccessibleWidget::localizedActionDescription(name);
+}
+
+void WordBlockAccessible::doAction(const QString &name)
+{
+    if (name == pressAction()) {
+        auto *block = static_cast<WordBlockLabel *>(object());
+        // A block the cheque does not show is not there to be placed.
+        if (!block->isHidden())
+            block->requestPlace();
+        return;
+    }
+    QAccessibleWidget::doAction(name);
+}
+
+QStringList WordBlockAccessible::keyBindingsForAction(const QString &name) const
+{
+    if (name == pressAction())
+        return {QStringLiteral("Return"), QStringLiteral("Space")};
+    return QAccessibleWidget::keyBindingsForAction(name);
+}
