@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
+#include "cheque_accessibility.h"
 #include "class_journal.h"
 #include "command_line.h"
 #include "demo_scenes.h"
@@ -293,6 +294,8 @@ int main(int argc, char **argv)
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
     QApplication app(argc, argv);
+    // Before any window: a screen reader may ask for the program as soon as one exists.
+    installChequeAccessibility();
     QCoreApplication::setApplicationName(QStringLiteral("Pecunette"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PECUNETTE_VERSION));
     // Ties the windows to the installed desktop entry: its name and icon in the task bar.

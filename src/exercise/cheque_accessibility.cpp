@@ -4,10 +4,22 @@
 
 #include "cheque_widgets.h"
 
+#include <QApplication>
+#include <QWindow>
+
 namespace {
 
-QAccessibleInterface *chequeFactory(const QString &, QObject *object)
+QAccessibleInterface *chequeFactory(const QString &className, QObject *object)
 {
+    if (qobject_cast<QApplication *>(object) != nullptr)
+        return new ShownWindowsAccessible;
+    // Asked for the class itself, not for one it derives from: a dialog or a
+    // main window keeps Qt's own interface.
+    if (auto *window = qobject_cast<QWidget *>(object);
+        window != nullptr && window->windowType() == Qt::Window &&
+        className == QLatin1String(object->metaObject()->className()) &&
+        object->metaObject()->superClass() == &QWidget::staticMetaObject)
+        return new PlainWindowAccessible(window);
     if (auto *block = qobject_cast<WordBlockLabel *>(object))
         return new WordBlockAccessible(block);
     if (auto *label = qobject_cast<FitLabel *>(object))
@@ -38,6 +50,36 @@ void installChequeAccessibility()
         return;
     installed = true;
     QAccessible::installFactory(chequeFactory);
+}
+
+QList<QAccessibleInterface *> ShownWindowsAccessible::shownWindows()
+{
+    QList<QAccessibleInterface *> list;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    for (QWindow *window : windows) {
+        if (!window->isVisible() || window->type() == Qt::Popup || window->type() == Qt::Desktop)
+            continue;
+        if (QAccessibleInterface *root = window->accessibleRoot())
+            list << root;
+    }
+    return list;
+}
+
+int ShownWindowsAccessible::childCount() const { return static_cast<int>(shownWindows().size()); }
+
+int ShownWindowsAccessible::indexOfChild(const QAccessibleInterface *child) const
+{
+    const QList<QAccessibleInterface *> list = shownWindows();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list.at(i)->object() == child->object())
+            return static_cast<int>(i);
+    return -1;
+}
+
+QAccessibleInterface *ShownWindowsAccessible::child(int index) const
+{
+    const QList<QAccessibleInterface *> list = shownWindows();
+    return index >= 0 && index < list.size() ? list.at(index) : nullptr;
 }
 
 LabelAccessible::LabelAccessible(FitLabel *label)

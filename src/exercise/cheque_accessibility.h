@@ -3,6 +3,7 @@
 // What a screen reader finds in the main window: blocks it can place, texts it can read.
 #pragma once
 
+#include <QAccessibleObject>
 #include <QAccessibleWidget>
 #include <QWidget>
 
@@ -20,6 +21,26 @@ public:
 // Makes Qt build the interfaces below for the window's own widgets. Once per
 // program; harmless to call again.
 void installChequeAccessibility();
+
+// The program as a screen reader finds it: only its windows on screen. A
+// hidden window (the history, a dialog put away) is not there to be read.
+class ShownWindowsAccessible : public QAccessibleApplication {
+public:
+    int childCount() const override;
+    int indexOfChild(const QAccessibleInterface *child) const override;
+    QAccessibleInterface *child(int index) const override;
+
+private:
+    static QList<QAccessibleInterface *> shownWindows();
+};
+
+// A top-level window that is a plain QWidget: a window, not a filler.
+class PlainWindowAccessible : public QAccessibleWidget {
+public:
+    explicit PlainWindowAccessible(QWidget *window)
+        : QAccessibleWidget(window, QAccessible::Window)
+    { }
+};
 
 // A text on the cheque or in the clerk's bubble: its text is readable, and
 // the bubble's changes can be announced with the new text.

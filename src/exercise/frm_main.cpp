@@ -244,9 +244,11 @@ void FrmMain::buildWindow()
 void FrmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
+    bar->setAccessibleName(QStringLiteral("Menus"));
     auto menu = [bar](const char *name, const QString &title) {
         QMenu *m = bar->addMenu(title);
         m->setObjectName(QString::fromLatin1(name));
+        m->setAccessibleName(QString(title).remove(QLatin1Char('&')));
         m->menuAction()->setObjectName(QString::fromLatin1(name));
         return m;
     };
@@ -298,6 +300,7 @@ void FrmMain::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setSizeGripEnabled(false);
+    bar->setAccessibleName(QStringLiteral("Barre d'état"));
     bar->setFixedHeight(18);
     m_panelText = new QLabel(QStringLiteral("État"), bar);
     m_panelText->setObjectName(QStringLiteral("sbStatusBar.Panel1"));

@@ -210,21 +210,27 @@ def play(program, env):
     # Every control has a name and a role; the pictures are named.
     for node in walk(main):
         role = node.getRoleName()
-        if role in ('push button', 'image', 'menu item', 'menu') and not node.name:
+        if role in ('push button', 'image', 'menu item', 'menu', 'menu bar', 'popup menu', 'status bar') and \
+                not node.name:
             fail(f'un objet « {role} » sans nom')
     for picture in ('Pecunette, le logo', 'Chèque à remplir', 'L\'employé de banque'):
         if find(main, 'image', picture) is None:
             fail(f'pas d\'image nommée « {picture} »')
 
-    # The history window, shown then hidden again, as a teacher would leave it.
+    # The history window, open: its rows are read below while the cheque runs.
     menu = find(main, 'menu item', 'Progression de l\'élève')
     if menu is None:
         fail('pas de commande « Progression de l\'élève »')
     press(menu)
-    history = pump(lambda: next((w for w in children(app) if w.name.startswith('Progression')), None))
+
+    def history_window():
+        return next((w for w in children(app) if w.name.startswith('Progression')), None)
+
+    history = pump(history_window)
     if history is None:
         fail('la fenêtre de progression ne s\'ouvre pas')
-    press(find(history, 'push button', 'Quitter'))
+    if history.getRoleName() != 'frame':
+        fail(f'la fenêtre de progression a le rôle « {history.getRoleName()} »')
 
     # A new cheque: the clerk says its amount.
     start = len(events)
@@ -239,6 +245,13 @@ def play(program, env):
                              check=True).stdout.strip()
     print(f'chèque de {amount.group(0)} : « {wording} »')
     events.clear()
+    if find(history, 'table cell', predicate=lambda n: n.name.startswith('Début de l\'exercice')) is None:
+        fail('la ligne « Début de l\'exercice » n\'est pas lisible dans l\'historique')
+    no_leak(app, wording, 'au début du chèque, l\'historique ouvert')
+    # Put away, the history is no longer there to be read.
+    press(find(history, 'push button', 'Quitter'))
+    if pump(lambda: history_window() is None, 5) is None:
+        fail('la fenêtre de progression cachée reste dans l\'arbre accessible')
     no_leak(app, wording, 'au début du chèque')
 
     line = find(main, 'label', 'Montant en lettres')

@@ -203,6 +203,12 @@ private Q_SLOTS:
         for (const Heard &h : heard)
             QVERIFY2(h.type != QAccessible::Focus || !w.history().isAncestorOf(qobject_cast<QWidget *>(h.object)),
                      "a focus event in the history window");
+        // Hidden, the window is not among the program's for a screen reader.
+        QAccessibleInterface *program = accessible(qApp);
+        bool listed = false;
+        for (int i = 0; i < program->childCount(); ++i)
+            listed = listed || program->child(i)->object() == &w.history();
+        QCOMPARE(listed, shown);
         // The teacher reads it whole once the cheque is over.
         w.completeCheque();
         QVERIFY(textsOf(&w.history()).contains(QStringLiteral("Début de l'exercice : ") + wording));
