@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr char ClerkSpeech[] = "pecunetteClerkSpeech";
+
 QAccessibleInterface *chequeFactory(const QString &className, QObject *object)
 {
     if (qobject_cast<QApplication *>(object) != nullptr)
@@ -82,9 +84,17 @@ QAccessibleInterface *ShownWindowsAccessible::child(int index) const
     return index >= 0 && index < list.size() ? list.at(index) : nullptr;
 }
 
+void markAsClerkSpeech(QWidget *label) { label->setProperty(ClerkSpeech, true); }
+
 LabelAccessible::LabelAccessible(FitLabel *label)
     : QAccessibleWidget(label, QAccessible::StaticText)
 { }
+
+QAccessible::Role LabelAccessible::role() const
+{
+    // Asked each time: the interface may be made before the label is marked.
+    return widget()->property(ClerkSpeech).toBool() ? QAccessible::Notification : QAccessible::StaticText;
+}
 
 QString LabelAccessible::content() const { return static_cast<const FitLabel *>(object())->text(); }
 

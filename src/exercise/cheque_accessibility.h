@@ -18,6 +18,11 @@ public:
     PicturePart(const QString &name, QRect place, QWidget *parent);
 };
 
+// The clerk's bubble: a screen reader presents it as a notification, each
+// new sentence as it appears (Orca speaks a notification that shows, and no
+// text change of a label that has not the focus).
+void markAsClerkSpeech(QWidget *label);
+
 // Makes Qt build the interfaces below for the window's own widgets. Once per
 // program; harmless to call again.
 void installChequeAccessibility();
@@ -47,6 +52,7 @@ public:
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit LabelAccessible(FitLabel *label);
+    QAccessible::Role role() const override;
     QString text(QAccessible::Text t) const override;
     void *interface_cast(QAccessible::InterfaceType t) override;
 

@@ -135,6 +135,7 @@ void FrmMain::buildWindow()
 
     m_message = label("Message", {296, 22, 213, 53}, QStringLiteral("Bonjour ..."),
                       designFont(SerifFamily, 15.75, true), QColor(128, 0, 0), Qt::AlignHCenter | Qt::AlignTop);
+    markAsClerkSpeech(m_message);
     m_debutMsg = label(
         "DebutMsg", {90, 106, 335, 117}, QStringLiteral("Clique sur le bouton \"Nouveau\" pour commencer l'exercice."),
         designFont(SansFamily, 24, false), palette().color(QPalette::ButtonText), Qt::AlignHCenter | Qt::AlignTop);

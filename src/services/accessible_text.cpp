@@ -14,6 +14,11 @@ void announceTextChange(QObject *object, const QString &before, const QString &a
         return;
     QAccessibleTextUpdateEvent event(object, 0, before, after);
     QAccessible::updateAccessibility(&event);
+    // A notification is read when it shows: each new text shows it anew.
+    if (iface->role() == QAccessible::Notification) {
+        QAccessibleEvent shown(object, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
 }
 
 void setTextAnnounced(QLabel *label, const QString &text)

@@ -169,6 +169,7 @@ def main():
     except Exception as error:
         fail(f'le bus d\'accessibilité (at-spi2-core) ne répond pas : {error}')
     registry.registerEventListener(on_event, 'object:text-changed:insert', 'object:state-changed:focused',
+                                   'object:state-changed:showing',
                                    'object:property-change:accessible-name', 'focus:')
     program = subprocess.Popen([BINARY], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     try:
@@ -283,6 +284,12 @@ def play(program, env):
             bubble_says(start, 'Continue!')
             no_leak(app, wording, f'après « {word} »')
     bubble_says(start, 'Tu as fait une erreur.')
+    # Orca reads a notification when it shows, not a label's text change: the
+    # bubble is one, shown again at each sentence.
+    shown = [e for e in events if e[0].startswith('object:state-changed:showing') and e[1] == 'notification']
+    sentences = [e for e in events if e[0].startswith('object:text-changed:insert') and e[1] == 'notification']
+    if not sentences or len(shown) < len(sentences):
+        fail(f'la bulle n\'est pas montrée à chaque phrase ({len(shown)} fois pour {len(sentences)} phrases)')
     written = line.queryText().getText(0, -1)
     if written != wording:
         fail(f'la ligne du montant dit « {written} », pas « {wording} »')

@@ -11,6 +11,8 @@
 #include <QtGui/qpa/qplatformaccessibility.h>
 #include <QtGui/qpa/qplatformintegration.h>
 
+#include <algorithm>
+
 namespace {
 
 struct Heard {
@@ -118,6 +120,13 @@ private Q_SLOTS:
         QCOMPARE(announced(w.frm->Message()),
                  QStringList({"Incorrect!", "Essaie encore!", "C'est exact!", "Continue!", "C'est exact!", "Continue!",
                               "C'est exact!", "Tu as fait une erreur."}));
+        // The bubble is a notification, shown again with each sentence: what Orca reads.
+        QCOMPARE(accessible(w.frm->Message())->role(), QAccessible::Notification);
+        QCOMPARE(std::count_if(heard.cbegin(), heard.cend(),
+                               [&w](const Heard &h) {
+                                   return h.type == QAccessible::ObjectShow && h.object == w.frm->Message();
+                               }),
+                 8);
         // The amount line says what the pupil has written, at each step.
         QCOMPARE(announced(w.frm->TexteResultat()), QStringList({"vingt-", "vingt-deux", "vingt-deux francs"}));
         QAccessibleInterface *line = accessible(w.frm->TexteResultat());
