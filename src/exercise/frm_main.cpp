@@ -514,6 +514,8 @@ void FrmMain::mnuNouveau_Click() { NouveauCheque(); }
 
 void FrmMain::NouveauCheque()
 {
+    // Ctrl+N on the focused "Nouveau" hides it too: the keyboard goes on to the blocks, not to "Fin".
+    const bool nouveauHadFocus = m_nouveau->hasFocus();
     // A complete cheque whose one-second check has not come yet is closed
     // first, so its result is recorded; one left half-written keeps its
     // errors in the series and says so, or starting again would wipe them.
@@ -579,6 +581,8 @@ void FrmMain::NouveauCheque()
     m_state.ChequeEnCours = true;
     m_state.EvenementSuivant = HistoryEventKind::ChequeStart;
     m_progression.AjoutProgress(QStringLiteral("Début de l'exercice : ") + m_state.PhraseATrouver, true);
+    if (nouveauHadFocus)
+        m_blockKeys->stop()->setFocus(m_keyboardInUse ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 // --- A drop on the cheque ------------------------------------------------

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 
 // The view elides long texts, but laying out 100,000 characters on every paint
@@ -122,29 +124,33 @@ Qt::ItemFlags HistoryModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+bool HistoryModel::closesCheque(HistoryEventKind kind)
+{
+    switch (kind) {
+    case HistoryEventKind::ChequeStart:
+    case HistoryEventKind::ChequeEnd:
+    case HistoryEventKind::Abandon:
+    case HistoryEventKind::SessionEnd:
+    case HistoryEventKind::Mark: return true;
+    default: return false;
+    }
+}
+
 bool HistoryModel::chequeRunsFrom(int row) const
 {
-    for (auto after = m_rows.begin() + row + 1; after != m_rows.end(); ++after) {
-        switch (after->kind) {
-        case HistoryEventKind::ChequeStart:
-        case HistoryEventKind::ChequeEnd:
-        case HistoryEventKind::Abandon:
-        case HistoryEventKind::SessionEnd:
-        case HistoryEventKind::Mark: return false;
-        default: break;
-        }
-    }
-    return true;
+    return std::none_of(m_rows.begin() + row + 1, m_rows.end(),
+                        [](const HistoryRow &after) { return closesCheque(after.kind); });
 }
 
 void HistoryModel::append(HistoryRow row)
 {
     const int at = rowCount();
     beginInsertRows({}, at, at);
+    const bool closesACheque = closesCheque(row.kind);
     m_rows.push_back(std::move(row));
     endInsertRows();
     // The row of the cheque this one closes reads whole again.
-    if (at > 0)
+    if (closesACheque)
         for (int before = at - 1; before >= 0; --before)
             if (m_rows[static_cast<size_t>(before)].kind == HistoryEventKind::ChequeStart) {
                 Q_EMIT dataChanged(index(before, EventColumn), index(before, EventColumn), {Qt::AccessibleTextRole});

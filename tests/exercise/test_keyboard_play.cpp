@@ -145,6 +145,20 @@ private Q_SLOTS:
         QCOMPARE(w.endedAtOnce, 0);
     }
 
+    // Ctrl+N while "Nouveau" has the focus hides the button as well: the
+    // keyboard lands on the blocks, never on "Fin", where Enter ends the session.
+    void ctrlNOnTheFocusedNouveauGoesToTheBlocks()
+    {
+        MainWindow w;
+        activate(w);
+        w.frm->Nouveau()->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(w.frm->QuitterTag(), QStringLiteral("Fin"));
+        QCOMPARE(focused(), QStringLiteral("un"));
+        press(Qt::Key_Return);
+        QCOMPARE(w.frm->QuitterTag(), QStringLiteral("Fin"));
+    }
+
     // Inside the grid: along the rows and round, up and down the columns and
     // round, Home and End. The classic grid, row by row:
     //   un six onze seize soixante / deux sept douze vingt cent s /
