@@ -19,6 +19,8 @@ packages=(
   libqt6sql6-psql  # the PostgreSQL driver of Qt SQL: the school server
   postgresql-15  # a server of their own for the tests of forwarding, and bench_forward
   python3  # its csv module reads the saved history back in the tests
+  at-spi2-core python3-pyatspi dbus-x11  # the screen readers' bus, for the test that plays through it
+  qt6-base-private-dev  # switches Qt's accessibility on inside a test, as a screen reader's arrival does
 )
 
 missing=()

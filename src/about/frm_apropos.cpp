@@ -58,6 +58,7 @@ FrmApropos::FrmApropos(Services &services, QWidget *mainWindow)
     picIcon->setObjectName(QStringLiteral("picIcon"));
     picIcon->setGeometry(6, 9, 94, 80);
     picIcon->setPixmap(QIcon(QStringLiteral(":/pecunette/employe.svg")).pixmap(QSize(94, 80), devicePixelRatioF()));
+    picIcon->setAccessibleName(QStringLiteral("L'employé de banque"));
 
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
+#include "cheque_accessibility.h"
 #include "class_journal.h"
 #include "command_line.h"
 #include "demo_scenes.h"
@@ -291,6 +292,8 @@ int main(int argc, char **argv)
     // screen), with the desktop's text size, as large as the screen allows.
     const std::unique_ptr<QApplication> application = startApplication(argc, argv, QSettingsStore());
     QApplication &app = *application;
+    // Before any window: a screen reader may ask for the program as soon as one exists.
+    installChequeAccessibility();
     QCoreApplication::setApplicationName(QStringLiteral("Pecunette"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PECUNETTE_VERSION));
     // Ties the windows to the installed desktop entry: its name and icon in the task bar.

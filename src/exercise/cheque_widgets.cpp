@@ -127,6 +127,7 @@ void WordBlockLabel::mouseDoubleClickEvent(QMouseEvent *event)
 void WordBlockLabel::keyPressEvent(QKeyEvent *event)
 {
     m_focusFromKeyboard = true;
+    update();
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -135,22 +136,37 @@ void WordBlockLabel::keyPressEvent(QKeyEvent *event)
             Q_EMIT placeRequested(m_index);
         event->accept();
         return;
-    default: FitLabel::keyPressEvent(event);
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            break;
+        Q_EMIT moveRequested(m_index, event->key());
+        event->accept();
+        return;
+    default: break;
     }
+    FitLabel::keyPressEvent(event);
 }
 
 void WordBlockLabel::focusInEvent(QFocusEvent *event)
 {
-    // Only a block reached with the keyboard shows its frame: a frame on the
-    // first block when the window opens would look like a hint.
-    m_focusFromKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    // A block clicked with the mouse shows no frame until the keyboard is
+    // used: a frame on a block nobody chose with the keyboard reads as a hint.
+    m_focusFromKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                          event->reason() == Qt::ShortcutFocusReason;
     FitLabel::focusInEvent(event);
+    Q_EMIT focused(m_index);
 }
 
-void WordBlockLabel::hideFocusFrame()
+bool WordBlockLabel::showsFocusFrame() const
 {
-    m_focusFromKeyboard = false;
-    update();
+    if (!hasFocus())
+        return false;
+    return m_focusFromKeyboard || window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void WordBlockLabel::paintEvent(QPaintEvent *event)

@@ -35,20 +35,24 @@ private:
 
 // A word block: dragging it carries its word to the cheque. A double-click,
 // or Enter or Space while it has the focus, asks for the same placing, for
-// small hands on a trackpad or a touch screen.
+// small hands on a trackpad or a touch screen. The arrow keys, Home and End
+// ask to move the focus to another block.
 class WordBlockLabel : public FitLabel {
     Q_OBJECT
 public:
     WordBlockLabel(int index, QWidget *parent = nullptr);
     int index() const { return m_index; }
     static QString mimeType();
-    // The frame that shows the keyboard's place is on.
-    bool showsFocusFrame() const { return hasFocus() && m_focusFromKeyboard; }
-    // Off until the keyboard is used on the block again.
-    void hideFocusFrame();
+    // The frame that shows the keyboard's place is on: wherever the focus is,
+    // once the keyboard has been used in the window.
+    bool showsFocusFrame() const;
+    // What a double-click asks, for a screen reader's or a switch's action.
+    void requestPlace() { Q_EMIT placeRequested(m_index); }
 
 Q_SIGNALS:
     void placeRequested(int index);
+    void moveRequested(int index, int key);
+    void focused(int index);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

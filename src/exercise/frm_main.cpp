@@ -2,6 +2,9 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "frm_main.h"
 
+#include "accessible_text.h"
+#include "block_keys.h"
+#include "cheque_accessibility.h"
 #include "cheque_rules.h"
 #include "frm_impression.h"
 #include "lock_keys.h"
@@ -70,6 +73,7 @@ FrmMain::FrmMain(ExerciseState &state, Services &services, ProgressLog &progress
     registerPictures();
     // Before any text is coloured; the windows made earlier follow the palette.
     ::applyLook(storedHighContrast(services.settings));
+    installChequeAccessibility();
     buildWindow();
 
     // Start-up, in the order the rest of the program relies on.
@@ -114,6 +118,7 @@ void FrmMain::buildWindow()
     m_background = new ChequeBackground(QStringLiteral(":/pecunette/cheque.svg"), QSize(640, 480), this);
     m_background->setObjectName(QStringLiteral("Fond"));
     m_background->setFixedSize(627, 438);
+    m_background->setAccessibleName(QStringLiteral("Chèque à remplir"));
     setCentralWidget(m_background);
 
     auto label = [this](const char *name, QRect geometry, const QString &text, const QFont &font, QColor color,
@@ -132,9 +137,14 @@ void FrmMain::buildWindow()
     m_image1 = new SvgPicture(QStringLiteral(":/pecunette/logo.svg"), m_background);
     m_image1->setObjectName(QStringLiteral("Image1"));
     m_image1->setGeometry(6, 6, 209, 87);
+    m_image1->setAccessibleName(QStringLiteral("Pecunette, le logo"));
+    // The clerk is part of the background's picture; his bubble is the label "Message".
+    auto *clerk = new PicturePart(QStringLiteral("L'employé de banque"), QRect(515, 60, 112, 378), m_background);
+    clerk->setObjectName(QStringLiteral("Employe"));
 
     m_message = label("Message", {296, 22, 213, 53}, QStringLiteral("Bonjour ..."),
                       designFont(SerifFamily, 15.75, true), textColours().message, Qt::AlignHCenter | Qt::AlignTop);
+    markAsClerkSpeech(m_message);
     m_debutMsg = label("DebutMsg", {90, 106, 335, 117},
                        QStringLiteral("Clique sur le bouton \"Nouveau\" pour commencer l'exercice."),
                        designFont(SansFamily, 24, false), textColours().start, Qt::AlignHCenter | Qt::AlignTop);
@@ -189,6 +199,8 @@ void FrmMain::buildWindow()
     m_texteResultat->setTextColor(textColours().amount);
     m_texteResultat->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_texteResultat->setWordWrap(true);
+    // Named for what it is; what the pupil has written so far is its value and text.
+    m_texteResultat->setAccessibleName(QStringLiteral("Montant en lettres"));
     connect(m_texteResultat, &DropLabel::blockDropped, this, &FrmMain::TexteResultat_DragDrop);
 
     const QFont labelFont = designFont(ArialFamily, 9.75, false, true);
@@ -212,7 +224,8 @@ void FrmMain::buildWindow()
     m_nouveau->setAutoDefault(true);
     m_quitter->setAutoDefault(true);
 
-    // The keyboard visits the blocks row by row, then the two buttons.
+    // Tab goes round the grid of blocks (one stop, walked with the arrows),
+    // "Nouveau", then "Quitter" or "Fin".
     std::array<WordBlockLabel *, BlockCount> byPlace = m_nombre;
     std::sort(byPlace.begin(), byPlace.end(), [](const WordBlockLabel *a, const WordBlockLabel *b) {
         return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
@@ -221,6 +234,7 @@ void FrmMain::buildWindow()
         setTabOrder(byPlace.at(i - 1), byPlace.at(i));
     setTabOrder(byPlace.back(), m_nouveau);
     setTabOrder(m_nouveau, m_quitter);
+    m_blockKeys = new BlockKeyboard(std::vector<WordBlockLabel *>(byPlace.begin(), byPlace.end()), this);
 
     for (int i = 0; i < 4; ++i) {
         auto *timer = new ExerciseTimer(this);
@@ -288,9 +302,11 @@ void FrmMain::changeEvent(QEvent *event)
 void FrmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();
+    bar->setAccessibleName(QStringLiteral("Menus"));
     auto menu = [bar](const char *name, const QString &title) {
         QMenu *m = bar->addMenu(title);
         m->setObjectName(QString::fromLatin1(name));
+        m->setAccessibleName(QString(title).remove(QLatin1Char('&')));
         m->menuAction()->setObjectName(QString::fromLatin1(name));
         return m;
     };
@@ -342,6 +358,7 @@ void FrmMain::buildStatusBar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
     bar->setSizeGripEnabled(false);
+    bar->setAccessibleName(QStringLiteral("Barre d'état"));
     // The design's 18 pixels, or more when the font needs it: a text cut at
     // its accents or descenders is not readable.
     bar->setFixedHeight(std::max(18, bar->fontMetrics().height() + 5));
@@ -374,6 +391,10 @@ bool FrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_quitter && swallowsSecondClickOfFin(event))
         return true;
+    if (event->type() == QEvent::KeyPress)
+        m_keyboardInUse = true;
+    else if (event->type() == QEvent::MouseButtonPress)
+        m_keyboardInUse = false;
     if (event->type() == QEvent::KeyRelease || event->type() == QEvent::ApplicationActivate) {
         if (event->type() != QEvent::KeyRelease || static_cast<QKeyEvent *>(event)->key() == Qt::Key_NumLock ||
             static_cast<QKeyEvent *>(event)->key() == Qt::Key_CapsLock)
@@ -543,7 +564,7 @@ void FrmMain::setMessage(int top, qreal fontSize, const QString &caption)
 {
     setMessageTop(top);
     m_message->setFontSize(fontSize);
-    m_message->setText(caption);
+    setTextAnnounced(m_message, caption);
 }
 
 void FrmMain::setMessageTop(int top)
@@ -560,7 +581,7 @@ void FrmMain::showRule(const QString &sentence)
     QString shown = sentence;
     shown.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"))
         .replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
-    m_message->setText(shown);
+    setTextAnnounced(m_message, shown);
 }
 
 void FrmMain::JoueSon(const QString &file) { ::JoueSon(file, m_state.SonActif, m_services.settings, m_services.sound); }
@@ -583,17 +604,23 @@ void FrmMain::greyBlocks()
 
 void FrmMain::Nouveau_Click()
 {
+    // The button hides: the keyboard goes on to the blocks, where the cheque is played.
+    const bool hadFocus = m_nouveau->hasFocus();
     m_texteResultat->setText(QString());
     m_texte->setVisible(false);
     m_nouveau->setVisible(false);
     m_consigne->setVisible(true);
     NouveauCheque();
+    if (hadFocus)
+        m_blockKeys->stop()->setFocus(m_keyboardInUse ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 void FrmMain::mnuNouveau_Click() { NouveauCheque(); }
 
 void FrmMain::NouveauCheque()
 {
+    // Ctrl+N on the focused "Nouveau" hides it too: the keyboard goes on to the blocks, not to "Fin".
+    const bool nouveauHadFocus = m_nouveau->hasFocus();
     // A complete cheque whose one-second check has not come yet is closed
     // first, so its result is recorded; one left half-written keeps its
     // errors in the series and says so, or starting again would wipe them.
@@ -647,10 +674,8 @@ void FrmMain::NouveauCheque()
         setBlockInk(block, int(BlockInk::Greyed));
         block->setVisible(blockShown(block->index()));
         block->setBold(false);
-        // A frame left from the last cheque, or the focus handed on by the
-        // "Nouveau" button as it hides, would read as a hint on the new one.
-        block->hideFocusFrame();
     }
+    m_blockKeys->reset();
     m_quitter->setText(QStringLiteral("Fin"));
     m_quitterTag = QStringLiteral("Fin");
     m_consigne->setVisible(true);
@@ -661,6 +686,8 @@ void FrmMain::NouveauCheque()
     m_state.ChequeEnCours = true;
     m_state.EvenementSuivant = HistoryEventKind::ChequeStart;
     m_progression.AjoutProgress(QStringLiteral("Début de l'exercice : ") + m_state.PhraseATrouver, true);
+    if (nouveauHadFocus)
+        m_blockKeys->stop()->setFocus(m_keyboardInUse ? Qt::TabFocusReason : Qt::OtherFocusReason);
 }
 
 // --- A drop on the cheque ------------------------------------------------
@@ -683,12 +710,14 @@ void FrmMain::TexteResultat_DragDrop(int index)
     m_state.DernierBlocJuste = verdict.right;
     m_state.EvenementSuivant = HistoryEventKind::Drop;
     if (verdict.right) {
+        const QString before = m_texteResultat->text();
         m_progression.AjoutProgress(candidate, true);
         m_texteResultat->setText(candidate);
         setMessage(30, 22, QStringLiteral("C'est exact!"));
         Timer(2)->stop();
         Timer(0)->start(1000);
         m_texteResultat->setText(toQ(verdict.wording));  // with the hyphen the amount goes on with, if any
+        announceTextChange(m_texteResultat, before, m_texteResultat->text());
         m_state.MotsJustes += 1;
         m_state.ChequeEnCours = verdict.wording != expected;
         JoueSon(Sons::DropJuste);
@@ -702,7 +731,7 @@ void FrmMain::TexteResultat_DragDrop(int index)
         JoueSon(Sons::DropFausse);
         if (regle.isEmpty()) {
             setMessageTop(30);
-            m_message->setText(QStringLiteral("Incorrect!"));
+            setTextAnnounced(m_message, QStringLiteral("Incorrect!"));
         } else {
             showRule(regle);
         }

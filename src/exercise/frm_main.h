@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class BlockKeyboard;
 class FrmImpression;
 class QAction;
 class QPushButton;
@@ -160,6 +161,8 @@ private:
     FitLabel *m_debutMsg = nullptr;
     FitLabel *m_consigne = nullptr;
     std::array<WordBlockLabel *, BlockCount> m_nombre {};
+    BlockKeyboard *m_blockKeys = nullptr;
+    bool m_keyboardInUse = false;  // the last key or button pressed was a key: the focus frame shows
     FitLabel *m_somme = nullptr;
     DropLabel *m_texteResultat = nullptr;
     FitLabel *m_ordreDe = nullptr;

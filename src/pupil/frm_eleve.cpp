@@ -2,6 +2,7 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "frm_eleve.h"
 
+#include "accessible_text.h"
 #include "clean_text.h"
 #include "pictures.h"
 #include "window_placement.h"
@@ -50,6 +51,7 @@ FrmEleve::FrmEleve(ExerciseState &state, Services &services, ProgressLog &progre
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setGeometry(8, 24, 94, 80);
     Picture1->setPixmap(QIcon(QStringLiteral(":/pecunette/employe.svg")).pixmap(QSize(94, 80), devicePixelRatioF()));
+    Picture1->setAccessibleName(QStringLiteral("L'employé de banque"));
 
     Label4 = new QLabel(QStringLiteral("Nom :"), Frame);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -113,7 +115,7 @@ void FrmEleve::OK_Click()
         return;
     }
     m_message->move(m_message->x(), 20);
-    m_message->setText(QStringLiteral("Bonjour ...\n") + m_state.PrenomEleve);
+    setTextAnnounced(m_message, QStringLiteral("Bonjour ...\n") + m_state.PrenomEleve);
     if (m_setSessionLine)
         m_setSessionLine(QStringLiteral("Session de ") + m_state.NomEleve + QLatin1Char(' ') + m_state.PrenomEleve +
                          QLatin1Char('.'));

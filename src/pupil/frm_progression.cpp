@@ -192,11 +192,12 @@ void FrmProgression::followLastRowLater()
 void FrmProgression::followLastRow()
 {
     m_followPending = false;
-    const QModelIndex last = m_model->index(m_model->rowCount() - 1, HistoryModel::DurationColumn);
-    MSFlexGrid1->setCurrentIndex(last);
-    // The new row is always the last one; scrolling to its cell in column 3 would
-    // also shift the columns sideways and hide the number column.
-    MSFlexGrid1->scrollToBottom();
+    // Scrolled, not made current: a current cell moving is a focus event that a
+    // screen reader reads aloud, row and all, even from a hidden window. The new
+    // row is always the last one; scrolling to its cell in column 3 would also
+    // shift the columns sideways and hide the number column.
+    if (isVisible())
+        MSFlexGrid1->scrollToBottom();
 }
 
 void FrmProgression::AjoutProgress(const QString &Evenement, bool Normal)

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+#include <algorithm>
+
 namespace {
 // The red of the rows that tell of a mistake, as dark as the look needs to
 // read on the grid's white.
@@ -82,6 +84,13 @@ QVariant HistoryModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole: return displayText(text(index.row(), column));
     case Qt::EditRole: return text(index.row(), column);
+    case Qt::AccessibleTextRole:
+        // A screen reader reads a whole row as soon as anything in the table
+        // moves, shown or not: the cheque being played keeps its wording, or
+        // the pupil would hear the answer.
+        if (column == EventColumn && r.kind == HistoryEventKind::ChequeStart && chequeRunsFrom(index.row()))
+            return QStringLiteral("Début de l'exercice");
+        return {};
     case Qt::ToolTipRole:
         // Column 2 is narrow: the whole event can be read by hovering over it.
         if (column == EventColumn && !r.event.isEmpty())
@@ -124,12 +133,38 @@ Qt::ItemFlags HistoryModel::flags(const QModelIndex &index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
+bool HistoryModel::closesCheque(HistoryEventKind kind)
+{
+    switch (kind) {
+    case HistoryEventKind::ChequeStart:
+    case HistoryEventKind::ChequeEnd:
+    case HistoryEventKind::Abandon:
+    case HistoryEventKind::SessionEnd:
+    case HistoryEventKind::Mark: return true;
+    default: return false;
+    }
+}
+
+bool HistoryModel::chequeRunsFrom(int row) const
+{
+    return std::none_of(m_rows.begin() + row + 1, m_rows.end(),
+                        [](const HistoryRow &after) { return closesCheque(after.kind); });
+}
+
 void HistoryModel::append(HistoryRow row)
 {
     const int at = rowCount();
     beginInsertRows({}, at, at);
+    const bool closesACheque = closesCheque(row.kind);
     m_rows.push_back(std::move(row));
     endInsertRows();
+    // The row of the cheque this one closes reads whole again.
+    if (closesACheque)
+        for (int before = at - 1; before >= 0; --before)
+            if (m_rows[static_cast<size_t>(before)].kind == HistoryEventKind::ChequeStart) {
+                Q_EMIT dataChanged(index(before, EventColumn), index(before, EventColumn), {Qt::AccessibleTextRole});
+                break;
+            }
 }
 
 void HistoryModel::clear()

@@ -37,5 +37,9 @@ public:
     QString text(int row, int column) const;
 
 private:
+    // The cheque that row `row` starts is still being played: no row after it ends it.
+    bool chequeRunsFrom(int row) const;
+    // A row of this kind ends the cheque before it, if one runs.
+    static bool closesCheque(HistoryEventKind kind);
     std::vector<HistoryRow> m_rows;
 };

@@ -412,67 +412,6 @@ private Q_SLOTS:
         QVERIFY(w.lastEvent().startsWith(QStringLiteral("Début de l'exercice : ")));
     }
 
-    // The keyboard's frame belongs to the cheque it was used on: on a fresh
-    // cheque it would read as a hint, until the keyboard is used again.
-    void focusFrameDoesNotStayIntoTheNextCheque_data()
-    {
-        QTest::addColumn<bool>("byKeyboard");  // Nouveau pressed with the keyboard, or from the menu
-        QTest::newRow("Nouveau with the keyboard") << true;
-        QTest::newRow("Ctrl+N") << false;
-    }
-    void focusFrameDoesNotStayIntoTheNextCheque()
-    {
-        QFETCH(bool, byKeyboard);
-        MainWindow w;
-        w.frm->activateWindow();
-        QCoreApplication::processEvents();
-        w.newCheque(QStringLiteral("deux francs"));
-        WordBlockLabel *deux = w.frm->Nombre(MainWindow::blockIndex(QStringLiteral("deux")));
-        WordBlockLabel *francs = w.frm->Nombre(MainWindow::blockIndex(QStringLiteral("francs")));
-        deux->setFocus(Qt::TabFocusReason);
-        QVERIFY(deux->showsFocusFrame());
-        QTest::keyClick(deux, Qt::Key_Return);
-        w.frm->Timer_Timer(0);
-        francs->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(francs, Qt::Key_Space);
-        w.frm->Timer_Timer(0);
-        QVERIFY(w.frm->Nouveau()->isVisible());
-        if (byKeyboard) {
-            w.frm->Nouveau()->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(w.frm->Nouveau(), Qt::Key_Space);
-        } else {
-            w.frm->menuAction(QStringLiteral("mnuNouveau"))->trigger();
-        }
-        QCOMPARE(w.frm->QuitterTag(), QStringLiteral("Fin"));
-        for (int i = 0; i < 29; ++i)
-            QVERIFY2(!w.frm->Nombre(i)->showsFocusFrame(), qPrintable(w.frm->Nombre(i)->objectName()));
-        // The next key on a focused block shows the frame again.
-        if (auto *block = qobject_cast<WordBlockLabel *>(QApplication::focusWidget())) {
-            QTest::keyClick(block, Qt::Key_Shift);
-            QVERIFY(block->showsFocusFrame());
-        }
-    }
-
-    void blocksInTheTabOrderRowByRow()
-    {
-        MainWindow w;
-        w.newCheque();
-        QStringList order;
-        QWidget *widget = w.frm->Nombre(1);  // "un", first row, first column
-        for (int i = 0; i < 30; ++i) {
-            order << widget->objectName();
-            widget = widget->nextInFocusChain();
-            while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible())
-                widget = widget->nextInFocusChain();
-        }
-        QCOMPARE(order.mid(0, 6),
-                 QStringList({"Nombre(1)", "Nombre(6)", "Nombre(11)", "Nombre(16)", "Nombre(21)", "Nombre(2)"}));
-        // "Nouveau" is hidden during a cheque: from the last block the keyboard goes to "Fin".
-        QCOMPARE(order.mid(28), QStringList({"Nombre(26)", "Quitter"}));
-        for (const WordBlock &block : WordBlocks)
-            QCOMPARE(w.frm->Nombre(block.index)->accessibleName(), QString::fromUtf8(block.caption));
-    }
-
     // --- The one-second check and the end of a cheque ---
 
     void continueAfterAnIncompleteWording()

@@ -365,7 +365,6 @@ private Q_SLOTS:
         const QModelIndex last = w->model().index(w->model().rowCount() - 1, 2);
         QCoreApplication::processEvents();  // the view follows the newest row once back in the event loop
         QVERIFY(grid->viewport()->rect().contains(grid->visualRect(last)));
-        QCOMPARE(grid->currentIndex().row(), last.row());
         QCOMPARE(grid->columnViewportPosition(0), 0);
 
         // Rows added while it is shown scroll into view too.
