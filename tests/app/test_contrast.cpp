@@ -422,8 +422,11 @@ private Q_SLOTS:
             f.main->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(f.main));
             f.main->Nouveau_Click();
-            WordBlockLabel *block = f.main->Nombre(1);
-            block->setFocus(Qt::TabFocusReason);
+            // The grid is one Tab stop: the keyboard lands on the block it keeps as its stop.
+            f.main->Nombre(1)->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            auto *block = qobject_cast<WordBlockLabel *>(QApplication::focusWidget());
+            QVERIFY(block);
             QVERIFY(block->showsFocusFrame());
             const QImage drawn = block->grab().toImage().convertToFormat(QImage::Format_RGB32);
             if (const QString dir = qEnvironmentVariable("PECUNETTE_GRAB_DIR"); !dir.isEmpty())
