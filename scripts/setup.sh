@@ -18,6 +18,11 @@ packages=(
   libqt6sql6-psql  # the PostgreSQL driver of Qt SQL: the school server
   postgresql-15  # a server of their own for the tests of forwarding, and bench_forward
   python3  # its csv module reads the saved history back in the tests
+  # Reading aloud: Qt TextToSpeech for the helper (its CMake files need Qt
+  # Quick's QmlIntegration, which Debian 12's qt6-speech-dev does not pull
+  # in), speech-dispatcher with the espeak-ng French voice.
+  libqt6texttospeech6 qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 
 missing=()

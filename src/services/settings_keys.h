@@ -25,6 +25,10 @@ inline const QString Centimes = QStringLiteral("Centimes");  // "0" sans, "1" av
 // for every store written before the classes existed.
 inline const QString Classe = QStringLiteral("Classe");
 inline const QString Echelle = QStringLiteral("Echelle");  // "0" 100 %, "1" 150 %, "2" 200 %
+// "1": full screen, and leaving or reaching a file takes the teacher's code; anything else: off.
+inline const QString ModeClasse = QStringLiteral("ModeClasse");
+// "1": the clerk's sentences are read aloud; anything else: off.
+inline const QString LectureVoixHaute = QStringLiteral("LectureVoixHaute");
 
 inline const QString SectionPosition = QStringLiteral("Position");
 inline const QString MainLeft = QStringLiteral("MainLeft");

@@ -194,6 +194,7 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     connect(saisieEchelle, &QComboBox::currentIndexChanged, this, &FrmParam::saisieEchelle_Click);
     connect(cmdOK, &QPushButton::clicked, this, &FrmParam::cmdOK_Click);
     connect(cmdCode, &QPushButton::clicked, this, &FrmParam::cmdCode_Click);
+    buildClasseBox();
 
     Form_Load();
 }
