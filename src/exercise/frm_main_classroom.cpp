@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -65,8 +66,14 @@ void FrmMain::changeEvent(QEvent *event)
 void FrmMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
-    // Shown the usual way (show()), it still takes the whole screen.
-    if (m_classroom && !(windowState() & Qt::WindowFullScreen))
+    if (!m_classroom)
+        return;
+    // Without a window manager (a kiosk session, Xvfb) nobody honours the
+    // full-screen state: the window sizes itself first, since a new size puts
+    // the state aside. Shown the usual way (show()), it still takes the screen.
+    if (screen() != nullptr && geometry() != screen()->geometry())
+        setGeometry(screen()->geometry());
+    if (!(windowState() & Qt::WindowFullScreen))
         setWindowState(windowState() | Qt::WindowFullScreen);
 }
 

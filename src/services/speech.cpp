@@ -51,7 +51,7 @@ void ChildSpeaker::checkInstallation()
     } else if (!anEngineIsInstalled()) {
         m_off = true;
         m_reason = QStringLiteral("Aucune synthèse vocale n'est installée sur cet ordinateur (paquets "
-                                  "speech-dispatcher, espeak-ng et qt6-speech-speechd-plugin).");
+                                  "speech-dispatcher et espeak-ng).");
     }
 }
 

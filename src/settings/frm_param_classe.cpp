@@ -12,7 +12,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int BoxHeight = 92;
+constexpr int BoxHeight = 100;
 
 bool storedOn(const SettingsStore &settings, const QString &key)
 {

@@ -213,6 +213,16 @@ private Q_SLOTS:
         QCOMPARE(param->lectureRaison()->text(), speaker.reason);
         QCOMPARE(param->lectureVoixHaute()->toolTip(), speaker.reason);
         QVERIFY(param->lectureRaison()->isVisible());
+        // The longest reason the program gives fits its place, whole.
+        for (const QString &reason :
+             {QStringLiteral("Aucune synthèse vocale n'est installée sur cet ordinateur (paquets speech-dispatcher et "
+                             "espeak-ng)."),
+              QStringLiteral("La lecture à voix haute ne fonctionne pas sur cet ordinateur : le programme de lecture "
+                             "s'est arrêté.")}) {
+            param->setLectureIndisponible(reason);
+            QLabel *label = param->lectureRaison();
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(reason));
+        }
         param->close();
     }
 

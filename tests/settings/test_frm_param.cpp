@@ -382,7 +382,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.open();
-        QCOMPARE(f.dialog->size(), QSize(361, 333));
+        // The lists, then the classroom box below them.
+        QCOMPARE(f.dialog->size(), QSize(361, 437));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // Placed before the window frame exists: centred to within the frame's few pixels.
         const QPoint off = f.dialog->frameGeometry().center() - screen.center();
