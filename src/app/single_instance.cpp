@@ -39,7 +39,7 @@ QString SingleInstance::socketPath(const QString &folder, const QString &setting
             .toHex()
             .left(16);
     const QString name = QStringLiteral("pecunette-%1-%2.sock").arg(::getuid()).arg(QString::fromLatin1(store));
-    const QString path = QDir(folder).filePath(name);
+    QString path = QDir(folder).filePath(name);
     if (path.toLocal8Bit().size() <= LongestSocketPath)
         return path;
     return QDir(QDir::tempPath()).filePath(name);
@@ -47,7 +47,7 @@ QString SingleInstance::socketPath(const QString &folder, const QString &setting
 
 QString SingleInstance::defaultFolder()
 {
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir() && QFileInfo(runtime).isWritable())
         return runtime;
     return QDir::tempPath();

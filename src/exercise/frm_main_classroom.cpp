@@ -7,7 +7,6 @@
 #include <QGridLayout>
 #include <QScreen>
 #include <QShowEvent>
-#include <QTimer>
 
 namespace {
 constexpr Qt::WindowFlags DesktopFlags =
@@ -56,10 +55,14 @@ void FrmMain::changeEvent(QEvent *event)
     // Made small or brought out of full screen by the desktop: back it goes.
     if (event->type() == QEvent::WindowStateChange && m_classroom && !m_ended &&
         (windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized)) != Qt::WindowFullScreen) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_classroom && !m_ended && isVisible())
-                setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
-        });
+        // After the change is over: a state set from inside its own event is lost.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_classroom && !m_ended && isVisible())
+                    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowFullScreen);
+            },
+            Qt::QueuedConnection);
     }
 }
 
