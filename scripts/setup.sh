@@ -21,6 +21,11 @@ packages=(
   python3  # its csv module reads the saved history back in the tests
   at-spi2-core python3-pyatspi dbus-x11  # the screen readers' bus, for the test that plays through it
   qt6-base-private-dev  # switches Qt's accessibility on inside a test, as a screen reader's arrival does
+  # Reading aloud: Qt TextToSpeech for the helper (its CMake files need Qt
+  # Quick's QmlIntegration, which Debian 12's qt6-speech-dev does not pull
+  # in), speech-dispatcher with the espeak-ng French voice.
+  libqt6texttospeech6 qt6-speech-dev qt6-declarative-dev qt6-speech-speechd-plugin
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
 )
 
 missing=()

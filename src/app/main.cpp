@@ -14,8 +14,10 @@
 #include "safe_file.h"
 #include "settings_keys.h"
 #include "settings_store.h"
+#include "single_instance.h"
 #include "sound_cues.h"
 #include "sound_files.h"
+#include "speech.h"
 #include "system_info.h"
 #include "system_services.h"
 #include "teacher_code.h"
@@ -34,6 +36,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 bool hasOption(int argc, char **argv, std::initializer_list<const char *> names)
@@ -72,6 +76,10 @@ struct Options {
     QCommandLineOption resetTeacherCode {
         QStringLiteral("reset-teacher-code"),
         QStringLiteral("Supprime le code de l'enseignant de cet utilisateur (pour l'administrateur), puis s'arrête.")};
+    QCommandLineOption classe {
+        QStringLiteral("classe"),
+        QStringLiteral("Mode classe pour cette fois : plein écran, et le code de l'enseignant pour quitter ou "
+                       "enregistrer des fichiers.")};
     QCommandLineOption scene {
         QStringLiteral("scene"),
         QStringLiteral("Avec --screenshot : la scène à montrer (%1).").arg(sceneNames().join(QStringLiteral(", "))),
@@ -81,7 +89,8 @@ struct Options {
     {
         parser.setApplicationDescription(QStringLiteral("Pecunette : apprendre à remplir un chèque."));
         // Qt's own --help and --version describe themselves in English.
-        parser.addOptions({help, version, wording, currency, spelling, country, screenshot, scene, resetTeacherCode});
+        parser.addOptions(
+            {help, version, wording, currency, spelling, country, screenshot, scene, classe, resetTeacherCode});
         parser.addPositionalArgument(
             QStringLiteral("montants"),
             QStringLiteral("Avec --wording : les montants, de 0,01 à 999 999 999 999,99 (les centimes après une "
@@ -106,6 +115,8 @@ struct Options {
         if (wordingMode && parser.positionalArguments().isEmpty())
             return QStringLiteral("pecunette : --wording attend un ou plusieurs montants (0,01 à 999 999 999 999,99), "
                                   "ou « - » pour les lire sur l'entrée standard.");
+        if (wordingMode && parser.isSet(classe))
+            return QStringLiteral("pecunette : --classe ouvre la fenêtre ; il ne s'emploie pas avec --wording.");
         if (!wordingMode && parser.isSet(currency))
             return QStringLiteral("pecunette : --currency ne s'emploie qu'avec --wording.");
         if (!wordingMode && parser.isSet(spelling))
@@ -257,6 +268,31 @@ void playTestCuesAtStart(QObject *context, std::function<void(const QString &)> 
     timer->start();
 }
 
+// A window already open on this user's settings is brought to the front
+// instead of a second one opening. Gives the exit status when this process
+// is to end here, nothing when it opens the window.
+std::optional<int> handOverToRunningWindow(int argc, char **argv, SingleInstance &instance)
+{
+    QCoreApplication app(argc, argv);
+    bool valid = false;
+    int waitMs = qEnvironmentVariableIntValue("PECUNETTE_ATTENTE_FENETRE_MS", &valid);
+    if (!valid || waitMs <= 0)
+        waitMs = 10000;
+    switch (instance.claim(waitMs)) {
+    case SingleInstance::Claim::First: return std::nullopt;
+    case SingleInstance::Claim::HandedOver:
+        std::printf("pecunette : Pecunette est déjà ouvert ; sa fenêtre passe au premier plan.\n");
+        return 0;
+    case SingleInstance::Claim::NoAnswer:
+        std::fprintf(stderr,
+                     "pecunette : Pecunette est déjà ouvert (processus %lld) mais ne répond pas. Fermez-le, ou "
+                     "arrêtez ce processus, avant de le relancer.\n",
+                     static_cast<long long>(instance.holder()));
+        return 1;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -281,6 +317,14 @@ int main(int argc, char **argv)
     }
     if (!screenshotOnly)
         catchStopSignals();
+    // Held until the program ends; the non-interactive modes need none and run beside a window.
+    std::unique_ptr<SingleInstance> instance;
+    if (!screenshotOnly) {
+        instance = std::make_unique<SingleInstance>(QSettingsStore::fileName(Keys::AppPecunette),
+                                                    SingleInstance::defaultFolder());
+        if (const std::optional<int> status = handOverToRunningWindow(argc, argv, *instance))
+            return *status;
+    }
     if (screenshotOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt 6.4's ffmpeg media backend crashes at play() when there is no audio
@@ -320,8 +364,18 @@ int main(int argc, char **argv)
     Services services {settings, clock, sound, prompts, systemInfo};
     ExerciseState state;
 
+    // Started only when reading aloud is on, and never before the window is up;
+    // made before the windows, which speak through it until they go.
+    ChildSpeaker speaker(speechHelperPath(QCoreApplication::applicationDirPath()));
+    speaker.checkInstallation();
     ProgramWindows windows(state, services);
     FrmMain &window = windows.main();
+    windows.setClassroomForced(options.parser.isSet(options.classe));
+    windows.applyClassroomMode();
+    speaker.onOff = [&window](const QString &message) {
+        std::fprintf(stderr, "pecunette : %s\n", qPrintable(message));
+        window.statusBar()->showMessage(message, 20000);
+    };
     sound.onSoundOff = [&window](const QString &message) {
         std::fprintf(stderr, "pecunette : %s\n", qPrintable(message));
         window.statusBar()->showMessage(message, 20000);
@@ -358,6 +412,7 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+    windows.setSpeaker(&speaker);
     // Made now so that no row is missed; opened once the window is up.
     ClassJournal journal(state, services, ClassJournal::pathFrom(settings));
     journal.attach(windows.progression(), window);
@@ -377,10 +432,20 @@ int main(int argc, char **argv)
         playScriptedSteps(window, state, scriptedSteps);
     }
     endWithTheSession(app, window);
+    instance->onShowRequested = [&window] {
+        // Full screen stays full screen: only the minimised state goes.
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.show();
+        window.raise();
+        window.activateWindow();
+    };
+    instance->listen();
     window.show();
     // Once the window is up: the journal, and a history kept when the last session was cut short.
-    QTimer::singleShot(0, &window, [&windows, &journal] {
+    QTimer::singleShot(0, &window, [&windows, &journal, &speaker] {
         journal.start();
+        if (windows.readingAloud())
+            speaker.warmUp();
         windows.progression().offerKeptHistories();
     });
     playTestCuesAtStart(&window, [&](const QString &cue) { JoueSon(cue, state.SonActif, settings, sound); });

@@ -14,14 +14,26 @@
 #include "help_commands.h"
 #include "postgres_journal.h"
 #include "school_journal.h"
+#include "settings_keys.h"
 #include "sqlite_journal.h"
+#include "texte_parle.h"
 #include "window_placement.h"
+
+#include <QApplication>
+
+namespace {
+const QString ClassroomTitle = QStringLiteral("Mode classe");
+}
 
 ProgramWindows::ProgramWindows(ExerciseState &state, Services &services)
     : m_state(state)
-    , m_services(services)
-    , m_progression(std::make_unique<FrmProgression>(state, services))
-    , m_main(std::make_unique<FrmMain>(state, services, *m_progression))
+    , m_given(services)
+    , m_guardedPrompts(services.prompts, [this](const QString &purpose) { return teacherAllowsNow(purpose); })
+    , m_guardedSystemInfo(services.systemInfo, [this](const QString &purpose) { return teacherAllowsNow(purpose); })
+    , m_guarded {services.settings, services.clock, services.sound, m_guardedPrompts, m_guardedSystemInfo}
+    , m_services(m_guarded)
+    , m_progression(std::make_unique<FrmProgression>(state, m_services))
+    , m_main(std::make_unique<FrmMain>(state, m_services, *m_progression))
 {
     FrmMain *main = m_main.get();
     connect(main, &FrmMain::progressionRequested, m_progression.get(), &FrmProgression::mnuProgression_Click);
@@ -34,6 +46,72 @@ ProgramWindows::ProgramWindows(ExerciseState &state, Services &services)
             [this] { AideSommaire(m_aide, m_main.get(), m_services.prompts); });
     connect(main, &FrmMain::aideRechercheRequested, this,
             [this] { AideRecherche(m_aide, m_main.get(), m_services.prompts); });
+    connect(main, &FrmMain::clerkSaid, this, [this](const QString &spoken) {
+        if (m_speaker && readingAloud())
+            m_speaker->say(QString::fromStdString(TexteAPrononcer(spoken.toStdString())));
+    });
+    main->askTeacher = [this](FrmMain::Door door, const std::function<void()> &then) {
+        if (!TeacherCode::isSet(m_services.settings)) {
+            // Without a code there is no one to ask: quitting asks as it
+            // always did, and the files stay shut.
+            if (door == FrmMain::Door::Leave)
+                then();
+            else
+                m_given.prompts.inform(ClassroomTitle, noCodeForFiles(), Prompts::Icon::Information);
+            return;
+        }
+        withTeacherCode(m_main.get(), m_services, m_attempts,
+                        door == FrmMain::Door::Leave
+                            ? QStringLiteral("Le mode classe est actif : seul l'enseignant peut quitter Pecunette.")
+                            : QStringLiteral("Le mode classe est actif : seul l'enseignant peut imprimer ou "
+                                             "enregistrer des fiches."),
+                        then);
+    };
+}
+
+QString ProgramWindows::noCodeForFiles()
+{
+    return QStringLiteral("En mode classe, les fichiers ne s'ouvrent qu'avec le code de l'enseignant, et aucun "
+                          "code n'est défini.\nL'enseignant en choisit un dans Fichier > Paramètres, bouton "
+                          "« Code de l'enseignant... ».");
+}
+
+void ProgramWindows::setClassroomForced(bool forced) { m_classroomForced = forced; }
+
+bool ProgramWindows::classroomMode() const
+{
+    return m_classroomForced ||
+           m_services.settings.Read(Keys::AppPecunette, Keys::SectionDemarrage, Keys::ModeClasse, QString())
+                   .trimmed() == QStringLiteral("1");
+}
+
+void ProgramWindows::setSpeaker(Speaker *speaker) { m_speaker = speaker; }
+
+bool ProgramWindows::readingAloud() const
+{
+    return m_services.settings.Read(Keys::AppPecunette, Keys::SectionDemarrage, Keys::LectureVoixHaute, QString())
+               .trimmed() == QStringLiteral("1");
+}
+
+void ProgramWindows::applyClassroomMode() { m_main->setClassroomMode(classroomMode()); }
+
+bool ProgramWindows::teacherAllowsNow(const QString &purpose)
+{
+    if (!m_main || !m_main->classroomMode())
+        return true;
+    if (!TeacherCode::isSet(m_services.settings)) {
+        m_given.prompts.inform(ClassroomTitle, noCodeForFiles(), Prompts::Icon::Information);
+        return false;
+    }
+    // Over the window the pupil is in (the history, the worksheets), or the main one.
+    QWidget *over = QApplication::activeModalWidget();
+    if (over == nullptr)
+        over = QApplication::activeWindow();
+    if (over == nullptr)
+        over = m_main.get();
+    // The caller waits for its answer, as it waits for the save dialog after it.
+    auto *box = new FrmCodeEnseignant(m_services, m_attempts, purpose, over);
+    return box->exec() == QDialog::Accepted;
 }
 
 ProgramWindows::~ProgramWindows() = default;
@@ -55,7 +133,19 @@ void ProgramWindows::openParametres()
         return;
     }
     withTeacherCode(m_main.get(), m_services, m_attempts, QStringLiteral("Les paramètres sont protégés."), [this] {
-        showLoadedWindow(m_param, m_main.get(), [this] { return new FrmParam(m_state, m_services); });
+        showLoadedWindow(m_param, m_main.get(), [this] {
+            auto *param = new FrmParam(m_state, m_services);
+            param->setModeClasseImpose(m_classroomForced);
+            connect(param, &FrmParam::modeClasseChanged, this, &ProgramWindows::applyClassroomMode);
+            param->setLectureIndisponible(m_speaker ? m_speaker->unavailableReason()
+                                                    : QStringLiteral("La lecture à voix haute n'est pas prévue ici."));
+            connect(param, &FrmParam::lectureVoixHauteChanged, this, [this](bool on) {
+                // The engine takes seconds to start: it starts while the teacher closes the box.
+                if (on && m_speaker)
+                    m_speaker->warmUp();
+            });
+            return param;
+        });
     });
 }
 
@@ -81,7 +171,10 @@ void ProgramWindows::openClasse()
                 return;
             }
             showLoadedWindow(m_classe, m_main.get(), [this, &journal] {
-                return new FrmClasse(m_services, std::move(journal), m_attempts, m_main.get());
+                // Opened with the code, its exports need it no more; opened
+                // without one, in classroom mode they stay shut.
+                Services &services = TeacherCode::isSet(m_services.settings) ? m_given : m_services;
+                return new FrmClasse(services, std::move(journal), m_attempts, m_main.get());
             });
             if (const std::optional<ServerAddress> server = ServerAddress::from(m_services.settings))
                 readSchoolServer(*server);

@@ -3,13 +3,16 @@
 // The program's windows and what links them: the one place that knows them all.
 #pragma once
 
+#include "classroom_guard.h"
 #include "exercise_state.h"
 #include "services.h"
+#include "speech.h"
 #include "teacher_code.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 struct ServerAddress;
@@ -34,8 +37,25 @@ public:
     FrmProgression &progression() { return *m_progression; }
     // Wrong teacher codes of this run, wherever they were typed.
     TeacherAttempts &teacherAttempts() { return m_attempts; }
+    // The doors every window goes through: those given, with the teacher's
+    // code in front of the files and other programs in classroom mode.
+    Services &services() { return m_services; }
+
+    // Classroom mode for the whole run, whatever the parameters say (--classe).
+    void setClassroomForced(bool forced);
+    // Classroom mode as the parameters and the command line say, applied to the main window.
+    void applyClassroomMode();
+    bool classroomMode() const;
+
+    // Reads the clerk's sentences aloud while the parameters say so; null: never.
+    void setSpeaker(Speaker *speaker);
+    bool readingAloud() const;
 
 private:
+    // In classroom mode, whether the teacher lets the pupil through now:
+    // the code is asked for in a box over the window in use.
+    bool teacherAllowsNow(const QString &purpose);
+    static QString noCodeForFiles();
     void openEleve();
     void openParametres();
     void openLibelles();
@@ -45,7 +65,13 @@ private:
     void readSchoolServer(const ServerAddress &server);
 
     ExerciseState &m_state;
-    Services &m_services;
+    Services &m_given;
+    GuardedPrompts m_guardedPrompts;
+    GuardedSystemInfo m_guardedSystemInfo;
+    Services m_guarded;
+    Services &m_services;  // m_guarded
+    bool m_classroomForced = false;
+    Speaker *m_speaker = nullptr;
     // The history outlives the main window, which writes to it until it goes.
     std::unique_ptr<FrmProgression> m_progression;
     std::unique_ptr<FrmMain> m_main;

@@ -560,11 +560,12 @@ QString FrmMain::DateDuCheque() const
     return french().toString(m_services.clock.now().date(), QStringLiteral("ddd d MMM yyyy"));
 }
 
-void FrmMain::setMessage(int top, qreal fontSize, const QString &caption)
+void FrmMain::setMessage(int top, qreal fontSize, const QString &caption, const QString &spoken)
 {
     setMessageTop(top);
     m_message->setFontSize(fontSize);
     setTextAnnounced(m_message, caption);
+    Q_EMIT clerkSaid(spoken.isEmpty() ? caption : spoken);
 }
 
 void FrmMain::setMessageTop(int top)
@@ -582,6 +583,7 @@ void FrmMain::showRule(const QString &sentence)
     shown.replace(QStringLiteral("« "), QStringLiteral("«\u00A0"))
         .replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
     setTextAnnounced(m_message, shown);
+    Q_EMIT clerkSaid(sentence);
 }
 
 void FrmMain::JoueSon(const QString &file) { ::JoueSon(file, m_state.SonActif, m_services.settings, m_services.sound); }
@@ -666,7 +668,8 @@ void FrmMain::NouveauCheque()
     // In francs the clerk says the currency after the amount, as he always did ("4521 Frs francs").
     setMessage(22, 18,
                QStringLiteral("Fais un chèque de\n") + m_somme->text() +
-                   (m_monnaie == Monnaie::Euro ? QString() : QStringLiteral(" francs")));
+                   (m_monnaie == Monnaie::Euro ? QString() : QStringLiteral(" francs")),
+               QStringLiteral("Fais un chèque de ") + m_state.PhraseATrouver + QLatin1Char('.'));
     m_state.ErreursCheque = 0;
     m_state.TicksAttente = 0;
     Timer(2)->start(30000);
@@ -732,6 +735,7 @@ void FrmMain::TexteResultat_DragDrop(int index)
         if (regle.isEmpty()) {
             setMessageTop(30);
             setTextAnnounced(m_message, QStringLiteral("Incorrect!"));
+            Q_EMIT clerkSaid(m_message->text());
         } else {
             showRule(regle);
         }
@@ -862,8 +866,10 @@ void FrmMain::Quitter_Click()
 {
     const QString tag = m_quitterTag.trimmed();
     if (tag == QStringLiteral("Quitter")) {
-        if (QuitterOuiNon() == 1 && endProgramAtOnce)
-            endProgramAtOnce();
+        throughDoor(Door::Leave, [this] {
+            if (QuitterOuiNon() == 1 && endProgramAtOnce)
+                endProgramAtOnce();
+        });
     } else if (tag == QStringLiteral("Fin")) {
         finDeSession();
     }
@@ -918,6 +924,15 @@ void FrmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    if (m_classroom && !m_teacherLetsGo && askTeacher) {
+        event->ignore();
+        askTeacher(Door::Leave, [this] {
+            m_teacherLetsGo = true;
+            close();
+            m_teacherLetsGo = false;
+        });
+        return;
+    }
     if (m_progression.Rows() > 2 && QuitterOuiNon() != 1) {
         event->ignore();
         return;
@@ -963,5 +978,8 @@ void FrmMain::mnuHelpAbout_Click() { Q_EMIT aproposRequested(); }
 
 void FrmMain::mnuImprimer_Click()
 {
-    showLoadedWindow(m_impression, this, [this] { return new FrmImpression(m_state, m_services); });
+    // Its PDF and its print dialog reach the files.
+    throughDoor(Door::Files, [this] {
+        showLoadedWindow(m_impression, this, [this] { return new FrmImpression(m_state, m_services); });
+    });
 }

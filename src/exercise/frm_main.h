@@ -35,6 +35,18 @@ public:
     // The program quits its event loop; tests put a recorder here.
     std::function<void()> endProgramAtOnce;
 
+    // Classroom mode: the window fills the screen without a frame, and every
+    // way out of it (closing, Quitter, the worksheets and their files) goes
+    // through `askTeacher` first.
+    void setClassroomMode(bool on);
+    bool classroomMode() const { return m_classroom; }
+    // What a way out leads to: leaving the program, or a window that reaches files.
+    enum class Door { Leave, Files };
+    // In classroom mode, asked before the pupil goes through `door`; whoever
+    // assembles the program calls `then` once the teacher allows it, and
+    // never if not. Unset: the way is open.
+    std::function<void(Door door, const std::function<void()> &then)> askTeacher;
+
     // Public operations other windows call.
     int QuitterOuiNon();
     void setSessionLine(const QString &text);
@@ -100,6 +112,9 @@ public Q_SLOTS:
     void mnuHelpAbout_Click();
 
 Q_SIGNALS:
+    // The clerk says something new: `spoken` is the sentence as it is to be
+    // heard (the amount in words rather than in figures).
+    void clerkSaid(const QString &spoken);
     // The menu commands that open another window: whoever assembles the
     // program answers them, so this window knows none of those classes.
     void progressionRequested();
@@ -113,6 +128,8 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;  // Form_QueryUnload, then Form_Unload
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;  // a change of look recolours the texts
 
@@ -131,7 +148,9 @@ private:
     void afficheIndice();  // tick of Timer(2)
     void resultatSerie();
     void finDeSession();  // the "Fin" button
-    void setMessage(int top, qreal fontSize, const QString &caption);
+    void setMessage(int top, qreal fontSize, const QString &caption, const QString &spoken = QString());
+    // Through `askTeacher` in classroom mode, at once otherwise.
+    void throughDoor(Door door, const std::function<void()> &then);
     void setMessageTop(int top);
     void showRule(const QString &sentence);
     void stopAllTimers();
@@ -175,6 +194,8 @@ private:
     quint64 m_quitterRelease = 0;  // when the mouse last let go of Quitter, and what it read then
     QString m_quitterTagAtRelease;
     bool m_ended = false;  // unloaded: the closing questions are behind us
+    bool m_classroom = false;
+    bool m_teacherLetsGo = false;  // the teacher gave the code for this closing
     std::array<ExerciseTimer *, 4> m_timers {};
     QLabel *m_panelText = nullptr;
     QLabel *m_panelNum = nullptr;

@@ -33,6 +33,10 @@ inline const QString Liste = QStringLiteral("Liste");
 inline const QString ListeOrdre = QStringLiteral("ListeOrdre");
 inline const QString Echelle = QStringLiteral("Echelle");  // "0" 100 %, "1" 150 %, "2" 200 %
 inline const QString ContrasteEleve = QStringLiteral("ContrasteEleve");  // "0" non, "1" oui
+// "1": full screen, and leaving or reaching a file takes the teacher's code; anything else: off.
+inline const QString ModeClasse = QStringLiteral("ModeClasse");
+// "1": the clerk's sentences are read aloud; anything else: off.
+inline const QString LectureVoixHaute = QStringLiteral("LectureVoixHaute");
 
 inline const QString SectionPosition = QStringLiteral("Position");
 inline const QString MainLeft = QStringLiteral("MainLeft");

@@ -272,6 +272,7 @@ FrmParam::FrmParam(ExerciseState &state, Services &services)
     connect(saisieContraste, &QComboBox::currentIndexChanged, this, &FrmParam::saisieContraste_Click);
     connect(cmdOK, &QPushButton::clicked, this, &FrmParam::cmdOK_Click);
     connect(cmdCode, &QPushButton::clicked, this, &FrmParam::cmdCode_Click);
+    buildClasseBox();
 
     Form_Load();
 }

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -39,6 +40,19 @@ public:
     // The display size stored under "Echelle" as Qt's scale factor: 1, 1.5 or 2.
     static double scaleFactor(const SettingsStore &settings);
 
+    // Classroom mode asked for on the command line: the box shows it, and
+    // cannot put it aside for this run.
+    void setModeClasseImpose(bool byCommandLine);
+    // Reading aloud cannot work here, for `reason` (empty: it can).
+    void setLectureIndisponible(const QString &reason);
+    QCheckBox *modeClasse() const { return saisieModeClasse; }
+    QCheckBox *lectureVoixHaute() const { return saisieLecture; }
+    QLabel *lectureRaison() const { return Label11; }
+
+Q_SIGNALS:
+    void modeClasseChanged(bool on);
+    void lectureVoixHauteChanged(bool on);
+
 public Q_SLOTS:
     void saisieNiveau_Click();
     void saisieHasard_Click();
@@ -60,6 +74,8 @@ public Q_SLOTS:
     void cmdOK_Click();
     // Opens the box that sets, changes or removes the teacher's code.
     void cmdCode_Click();
+    void saisieModeClasse_Click();  // applies at once
+    void saisieLecture_Click();  // from the clerk's next sentence
 
     void reject() override;
 
@@ -71,6 +87,8 @@ private:
     void showRefusal();
     bool refuseToClose();
     void applyLevel();
+    // The classroom box below the lists: the dialog grows by its height.
+    void buildClasseBox();
     void fill(QComboBox *list, const QStringList &entries, int selected);
     void store(const QString &key, const QComboBox *list);
 
@@ -109,6 +127,10 @@ private:
     QLabel *LabelRefus = nullptr;
     QLabel *LabelContraste = nullptr;
     QComboBox *saisieContraste = nullptr;
+    QGroupBox *FrameClasse = nullptr;
+    QCheckBox *saisieModeClasse = nullptr;
+    QCheckBox *saisieLecture = nullptr;
+    QLabel *LabelLecture = nullptr;  // why reading aloud is greyed
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdCode = nullptr;
 };

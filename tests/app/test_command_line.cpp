@@ -138,6 +138,8 @@ private Q_SLOTS:
                                                       << "--spelling ne s'emploie qu'avec --wording";
         QTest::newRow("a country without --wording") << QStringList {"--country", "be"} << 2 << ""
                                                      << "--country ne s'emploie qu'avec --wording";
+        QTest::newRow("classroom mode has no wording") << QStringList {"--wording", "2", "--classe"} << 2 << ""
+                                                       << "--classe ouvre la fenêtre";
         QTest::newRow("help lists the options") << QStringList {"--help"} << 0 << "--spelling"
                                                 << "";
     }

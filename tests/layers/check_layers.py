@@ -18,6 +18,7 @@ MAY_USE = {
     "about": {"services", "rules"},
     "journal": {"services", "rules"},
     "classe": {"journal", "services", "rules"},
+    "speech": {"services", "rules"},
 }
 # The Qt modules each layer may link; a layer not named here may link any.
 QT_MODULES = {

@@ -543,7 +543,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.open();
-        QCOMPARE(f.dialog->size(), QSize(700, 359));
+        // The lists and the teacher's amounts, then the classroom box below them.
+        QCOMPARE(f.dialog->size(), QSize(700, 463));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         // Placed before the window frame exists: centred to within the frame's few pixels.
         const QPoint off = f.dialog->frameGeometry().center() - screen.center();
