@@ -291,14 +291,6 @@ void FrmMain::recolour()
     m_background->setHighContrast(highContrastLook());
 }
 
-void FrmMain::changeEvent(QEvent *event)
-{
-    // The application's new palette reaches the window as its own change.
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
-        recolour();
-    QMainWindow::changeEvent(event);
-}
-
 void FrmMain::buildMenus()
 {
     QMenuBar *bar = menuBar();

@@ -128,10 +128,10 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;  // Form_QueryUnload, then Form_Unload
+    // A change of look recolours the texts; in classroom mode the window stays full screen.
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;  // a change of look recolours the texts
 
 private:
     void buildWindow();

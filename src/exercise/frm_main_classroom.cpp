@@ -51,6 +51,9 @@ void FrmMain::setClassroomMode(bool on)
 
 void FrmMain::changeEvent(QEvent *event)
 {
+    // The application's new palette reaches the window as its own change.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        recolour();
     QMainWindow::changeEvent(event);
     // Made small or brought out of full screen by the desktop: back it goes.
     if (event->type() == QEvent::WindowStateChange && m_classroom && !m_ended &&

@@ -47,7 +47,7 @@ public:
     void setLectureIndisponible(const QString &reason);
     QCheckBox *modeClasse() const { return saisieModeClasse; }
     QCheckBox *lectureVoixHaute() const { return saisieLecture; }
-    QLabel *lectureRaison() const { return Label11; }
+    QLabel *lectureRaison() const { return LabelLecture; }
 
 Q_SIGNALS:
     void modeClasseChanged(bool on);

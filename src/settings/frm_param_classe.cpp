@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
@@ -26,7 +27,8 @@ void FrmParam::buildClasseBox()
     FrameClasse = new QGroupBox(QStringLiteral("En classe"), this);
     FrameClasse->setObjectName(QStringLiteral("FrameClasse"));
     FrameClasse->setGeometry(Frame1->x(), top, Frame1->width(), BoxHeight);
-    saisieModeClasse = new QCheckBox(QStringLiteral("&Mode classe : plein écran, sortie protégée par le code"), FrameClasse);
+    saisieModeClasse =
+        new QCheckBox(QStringLiteral("&Mode classe : plein écran, sortie protégée par le code"), FrameClasse);
     saisieModeClasse->setObjectName(QStringLiteral("saisieModeClasse"));
     saisieModeClasse->setGeometry(10, 18, FrameClasse->width() - 16, 20);
     saisieLecture = new QCheckBox(QStringLiteral("&Lecture à voix haute des phrases du guichetier"), FrameClasse);

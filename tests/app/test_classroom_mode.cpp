@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -59,9 +60,11 @@ void answerCodeBox(const QString &typed)
         }
         box->saisieCode()->setText(typed);
         box->cmdOK_Click();
-        QTest::qWaitFor([box] { return !box->isVisible() || !box->message()->text().isEmpty(); }, 5000);
-        if (box->isVisible())
-            box->reject();
+        // The code is checked beside the window: its verdict comes through the event loop.
+        const QPointer<FrmCodeEnseignant> guard(box);
+        QTest::qWaitFor([guard] { return !guard || !guard->isVisible() || !guard->checking(); }, 60000);
+        if (guard && guard->isVisible())
+            guard->reject();
     });
 }
 
@@ -190,7 +193,8 @@ private Q_SLOTS:
         FrmCodeEnseignant *box = shown<FrmCodeEnseignant>().first();
         box->saisieCode()->setText(QStringLiteral("faux"));
         box->cmdOK_Click();
-        QTRY_VERIFY(!box->message()->text().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!box->checking(), 60000);
+        QVERIFY(box->message()->text().contains(QStringLiteral("pas le bon code")));
         QVERIFY(!left());
         // Nothing was asked beyond the code.
         QVERIFY(p.s.prompts.shown.isEmpty());
@@ -271,9 +275,10 @@ private Q_SLOTS:
             FrmCodeEnseignant *box = shown<FrmCodeEnseignant>().first();
             box->saisieCode()->setText(typed);
             box->cmdOK_Click();
-            QTRY_VERIFY(!shown<FrmImpression>().isEmpty() || !box->message()->text().isEmpty());
-            if (box->isVisible())
-                box->reject();
+            const QPointer<FrmCodeEnseignant> guard(box);
+            QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->checking(), 60000);
+            if (guard && guard->isVisible())
+                guard->reject();
         }
         QCOMPARE(shown<FrmImpression>().size(), opens ? 1 : 0);
 
