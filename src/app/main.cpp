@@ -4,9 +4,11 @@
 #include "command_line.h"
 #include "demo_scenes.h"
 #include "end_of_session.h"
+#include "first_frame.h"
 #include "frm_main.h"
 #include "frm_param.h"
 #include "frm_progression.h"
+#include "helper_programs.h"
 #include "postgres_journal.h"
 #include "program_windows.h"
 #include "safe_file.h"
@@ -258,9 +260,6 @@ void playTestCuesAtStart(QObject *context, std::function<void(const QString &)> 
 
 int main(int argc, char **argv)
 {
-    // The child that plays the cues: no window, none of the rest.
-    if (argc == 2 && std::strcmp(argv[1], "--sound-server") == 0)
-        return runSoundServer(argc, argv);
     if (hasOption(argc, argv, {"--wording", "--help", "-h", "--version", "-v"}))
         return runWithoutWindows(argc, argv);
     if (hasOption(argc, argv, {"--reset-teacher-code"}))
@@ -293,6 +292,7 @@ int main(int argc, char **argv)
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
 
     QApplication app(argc, argv);
+    reportFirstFrameIfAsked();
     QCoreApplication::setApplicationName(QStringLiteral("Pecunette"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PECUNETTE_VERSION));
     // Ties the windows to the installed desktop entry: its name and icon in the task bar.
@@ -310,7 +310,7 @@ int main(int argc, char **argv)
 
     QSettingsStore settings;
     SystemClock clock;
-    ChildSoundPlayer sound(QCoreApplication::applicationFilePath());
+    ChildSoundPlayer sound(helperProgram(QStringLiteral("pecunette-son")));
     MessageBoxPrompts prompts;
     settings.onSaveFailure = [&prompts](const QString &message) {
         prompts.inform(QStringLiteral("Réglages de Pecunette"), message, Prompts::Icon::Warning);

@@ -9,6 +9,7 @@
 #include "frm_param.h"
 #include "sound_cues.h"
 #include "sound_files.h"
+#include "sound_server.h"
 
 #include <QAction>
 #include <QApplication>
