@@ -2,13 +2,14 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "cheque_widgets.h"
 
+#include "picture_cache.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QSvgRenderer>
 
 FitLabel::FitLabel(QWidget *parent)
     : QLabel(parent)
@@ -214,13 +215,8 @@ ChequeBackground::ChequeBackground(const QString &svgResource, QSize designSize,
 void ChequeBackground::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
-    if (m_cache.isNull() || m_cache.devicePixelRatio() != ratio) {
-        m_cache = QPixmap(m_designSize * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::white);
-        QPainter cachePainter(&m_cache);
-        QSvgRenderer(m_resource).render(&cachePainter, QRectF(QPointF(0, 0), m_designSize));
-    }
+    if (m_cache.isNull() || m_cache.devicePixelRatio() != ratio)
+        m_cache = svgPixmap(m_resource, m_designSize, ratio, SvgBackground::White);
     QPainter(this).drawPixmap(0, 0, m_cache);
 }
 
@@ -231,17 +227,11 @@ SvgPicture::SvgPicture(const QString &svgResource, QWidget *parent)
 
 void SvgPicture::paintEvent(QPaintEvent *)
 {
-    // Read and drawn once for its size: the logo's eleven layers of stroked
-    // text cost some milliseconds at each repaint, start-up included.
+    // The logo's eleven layers of stroked text cost some milliseconds to draw:
+    // drawn once for its size and ratio, or read as rendered at build time.
     const qreal ratio = devicePixelRatioF();
-    if (m_cache.isNull() || m_cache.devicePixelRatio() != ratio || m_cache.deviceIndependentSize() != QSizeF(size())) {
-        m_cache = QPixmap(size() * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::transparent);
-        QPainter cachePainter(&m_cache);
-        cachePainter.setRenderHint(QPainter::Antialiasing);
-        QSvgRenderer(m_resource).render(&cachePainter, QRectF(rect()));
-    }
+    if (m_cache.isNull() || m_cache.devicePixelRatio() != ratio || m_cache.deviceIndependentSize() != QSizeF(size()))
+        m_cache = svgPixmap(m_resource, size(), ratio, SvgBackground::Transparent);
     QPainter(this).drawPixmap(0, 0, m_cache);
 }
 
