@@ -6,10 +6,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace {
 
@@ -63,7 +65,52 @@ private:
     bool m_seen = false;
 };
 
+// Waits for the first paint of a window's widgets, then runs its work once.
+class FirstFrameWaiter final : public QObject {
+public:
+    FirstFrameWaiter(QWidget *window, std::function<void()> work)
+        : QObject(window)
+        , m_window(window)
+        , m_work(std::move(work))
+    { }
+
+    void runSoon()
+    {
+        if (m_done)
+            return;
+        m_done = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // After the paint, the same turn of the event loop flushes the frame:
+        // the work comes in the next one.
+        QTimer::singleShot(0, this, [this] {
+            m_work();
+            deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget *>(watched)->window() == m_window)
+            runSoon();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *m_window;
+    std::function<void()> m_work;
+    bool m_done = false;
+};
+
 }  // namespace
+
+void afterFirstFrame(QWidget *window, std::function<void()> work, int latestMs)
+{
+    auto *waiter = new FirstFrameWaiter(window, std::move(work));
+    QCoreApplication::instance()->installEventFilter(waiter);
+    QTimer::singleShot(latestMs, waiter, [waiter] { waiter->runSoon(); });
+}
 
 void reportFirstFrameIfAsked()
 {

@@ -371,12 +371,13 @@ int main(int argc, char **argv)
         playScriptedSteps(window, state, scriptedSteps);
     }
     endWithTheSession(app, window);
-    window.show();
-    // Once the window is up: the journal, and a history kept when the last session was cut short.
-    QTimer::singleShot(0, &window, [&windows, &journal] {
+    // Once the window's first frame is shown: the journal, and a history kept
+    // when the last session was cut short. Neither shows in that frame.
+    afterFirstFrame(&window, [&windows, &journal] {
         journal.start();
         windows.progression().offerKeptHistories();
     });
+    window.show();
     playTestCuesAtStart(&window, [&](const QString &cue) { JoueSon(cue, state.SonActif, settings, sound); });
     return QApplication::exec();
 }
