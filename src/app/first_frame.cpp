@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,6 +33,16 @@ public:
     explicit FirstFrameProbe(int idleMs)
         : m_idleMs(idleMs)
     { }
+
+    // Work deferred past the first frame comes after the probe has read it,
+    // whichever zero timer was set first.
+    bool holdsBack(const std::function<void()> &work)
+    {
+        if (m_reported)
+            return false;
+        m_heldBack.push_back(work);
+        return true;
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -53,6 +65,9 @@ private:
         std::printf("first-frame %lld %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                     statusKiB("VmHWM:"));
         std::fflush(stdout);
+        m_reported = true;
+        for (const auto &work : std::exchange(m_heldBack, {}))
+            QTimer::singleShot(0, this, work);
         QTimer::singleShot(m_idleMs, this, [] {
             std::printf("idle %ld\n", statusKiB("VmRSS:"));
             std::fflush(stdout);
@@ -63,7 +78,11 @@ private:
 
     int m_idleMs;
     bool m_seen = false;
+    bool m_reported = false;
+    std::vector<std::function<void()>> m_heldBack;
 };
+
+FirstFrameProbe *probe = nullptr;
 
 // Waits for the first paint of a window's widgets, then runs its work once.
 class FirstFrameWaiter final : public QObject {
@@ -83,8 +102,15 @@ public:
         // After the paint, the same turn of the event loop flushes the frame:
         // the work comes in the next one.
         QTimer::singleShot(0, this, [this] {
-            m_work();
-            deleteLater();
+            const QPointer<FirstFrameWaiter> self(this);
+            auto work = [self] {
+                if (!self)
+                    return;
+                self->m_work();
+                self->deleteLater();
+            };
+            if (!probe || !probe->holdsBack(work))
+                work();
         });
     }
 
@@ -118,7 +144,7 @@ void reportFirstFrameIfAsked()
     const int idleMs = qEnvironmentVariableIntValue("PECUNETTE_FIRST_FRAME", &valid);
     if (!valid || idleMs < 0)
         return;
-    auto *probe = new FirstFrameProbe(idleMs);
+    probe = new FirstFrameProbe(idleMs);
     probe->setParent(QCoreApplication::instance());
     QCoreApplication::instance()->installEventFilter(probe);
 }

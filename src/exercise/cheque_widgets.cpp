@@ -50,6 +50,17 @@ int FitLabel::textFlags() const
 qreal FitLabel::drawnPointSize() const
 {
     const QRect box = contentsRect();
+    const int flags = textFlags();
+    if (m_fit.size > 0 && m_fit.box == box.size() && m_fit.flags == flags && m_fit.text == text() &&
+        m_fit.font == font())
+        return m_fit.size;
+    m_fit = {text(), font(), box.size(), flags, fittedPointSize()};
+    return m_fit.size;
+}
+
+qreal FitLabel::fittedPointSize() const
+{
+    const QRect box = contentsRect();
     const QString shown = text();
     QFont f = font();
     for (qreal size = f.pointSizeF(); size > 5.0; size -= 0.25) {
