@@ -121,7 +121,9 @@ int main(int argc, char **argv)
                 firstRate, firstCpu, lastRate, lastCpu);
     std::printf("memory after the first block %.1f MiB, at the end %.1f MiB (peak %.1f MiB)",
                 double(first.resident) / 1024, double(last.resident) / 1024, double(last.peak) / 1024);
-    if (rows > firstRows)
+    // Only rows that pile up tell what a row costs: cleared now and then, the
+    // few rows left would share all the memory that came and went.
+    if (keepHistory && rows > firstRows)
         std::printf(", %.0f bytes per history row added",
                     double(last.resident - first.resident) * 1024 / (rows - firstRows));
     std::printf("\n");

@@ -6,9 +6,11 @@
 #include "demo_scenes.h"
 #include "display_start.h"
 #include "end_of_session.h"
+#include "first_frame.h"
 #include "frm_main.h"
 #include "frm_param.h"
 #include "frm_progression.h"
+#include "helper_programs.h"
 #include "postgres_journal.h"
 #include "program_windows.h"
 #include "safe_file.h"
@@ -297,9 +299,6 @@ std::optional<int> handOverToRunningWindow(int argc, char **argv, SingleInstance
 
 int main(int argc, char **argv)
 {
-    // The child that plays the cues: no window, none of the rest.
-    if (argc == 2 && std::strcmp(argv[1], "--sound-server") == 0)
-        return runSoundServer(argc, argv);
     if (hasOption(argc, argv, {"--wording", "--help", "-h", "--version", "-v"}))
         return runWithoutWindows(argc, argv);
     if (hasOption(argc, argv, {"--reset-teacher-code"}))
@@ -338,6 +337,7 @@ int main(int argc, char **argv)
     QApplication &app = *application;
     // Before any window: a screen reader may ask for the program as soon as one exists.
     installChequeAccessibility();
+    reportFirstFrameIfAsked();
     QCoreApplication::setApplicationName(QStringLiteral("Pecunette"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PECUNETTE_VERSION));
     // Ties the windows to the installed desktop entry: its name and icon in the task bar.
@@ -355,7 +355,7 @@ int main(int argc, char **argv)
 
     QSettingsStore settings;
     SystemClock clock;
-    ChildSoundPlayer sound(QCoreApplication::applicationFilePath());
+    ChildSoundPlayer sound(helperProgram(QStringLiteral("pecunette-son")));
     MessageBoxPrompts prompts;
     settings.onSaveFailure = [&prompts](const QString &message) {
         prompts.inform(QStringLiteral("Réglages de Pecunette"), message, Prompts::Icon::Warning);
@@ -440,14 +440,15 @@ int main(int argc, char **argv)
         window.activateWindow();
     };
     instance->listen();
-    window.show();
-    // Once the window is up: the journal, and a history kept when the last session was cut short.
-    QTimer::singleShot(0, &window, [&windows, &journal, &speaker] {
+    // Once the window's first frame is shown: the journal, and a history kept
+    // when the last session was cut short. Neither shows in that frame.
+    afterFirstFrame(&window, [&windows, &journal, &speaker] {
         journal.start();
         if (windows.readingAloud())
             speaker.warmUp();
         windows.progression().offerKeptHistories();
     });
+    window.show();
     playTestCuesAtStart(&window, [&](const QString &cue) { JoueSon(cue, state.SonActif, settings, sound); });
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "cheque_widgets.h"
 
 #include "look.h"
+#include "picture_cache.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -11,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QSvgRenderer>
 
 FitLabel::FitLabel(QWidget *parent)
     : QLabel(parent)
@@ -50,6 +50,17 @@ int FitLabel::textFlags() const
 }
 
 qreal FitLabel::drawnPointSize() const
+{
+    const QRect box = contentsRect();
+    const int flags = textFlags();
+    if (m_fit.size > 0 && m_fit.box == box.size() && m_fit.flags == flags && m_fit.text == text() &&
+        m_fit.font == font())
+        return m_fit.size;
+    m_fit = {text(), font(), box.size(), flags, fittedPointSize()};
+    return m_fit.size;
+}
+
+qreal FitLabel::fittedPointSize() const
 {
     const QRect box = contentsRect();
     const QString shown = text();
@@ -255,11 +266,16 @@ void ChequeBackground::paintEvent(QPaintEvent *)
 {
     const qreal ratio = devicePixelRatioF();
     if (m_cache.isNull() || m_cache.devicePixelRatio() != ratio) {
-        m_cache = QPixmap(m_designSize * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::white);
-        QPainter cachePainter(&m_cache);
-        QSvgRenderer(artData(m_resource, m_highContrast)).render(&cachePainter, QRectF(QPointF(0, 0), m_designSize));
+        if (!m_highContrast) {
+            m_cache = svgPixmap(m_resource, m_designSize, ratio, SvgBackground::White);
+        } else {
+            // The darker lines of high contrast are not among the copies rendered at build time.
+            m_cache = QPixmap(m_designSize * ratio);
+            m_cache.setDevicePixelRatio(ratio);
+            m_cache.fill(Qt::white);
+            QPainter cachePainter(&m_cache);
+            QSvgRenderer(artData(m_resource, true)).render(&cachePainter, QRectF(QPointF(0, 0), m_designSize));
+        }
     }
     QPainter(this).drawPixmap(0, 0, m_cache);
 }
@@ -280,17 +296,11 @@ SvgPicture::SvgPicture(const QString &svgResource, QWidget *parent)
 
 void SvgPicture::paintEvent(QPaintEvent *)
 {
-    // Read and drawn once for its size: the logo's eleven layers of stroked
-    // text cost some milliseconds at each repaint, start-up included.
+    // The logo's eleven layers of stroked text cost some milliseconds to draw:
+    // drawn once for its size and ratio, or read as rendered at build time.
     const qreal ratio = devicePixelRatioF();
-    if (m_cache.isNull() || m_cache.devicePixelRatio() != ratio || m_cache.deviceIndependentSize() != QSizeF(size())) {
-        m_cache = QPixmap(size() * ratio);
-        m_cache.setDevicePixelRatio(ratio);
-        m_cache.fill(Qt::transparent);
-        QPainter cachePainter(&m_cache);
-        cachePainter.setRenderHint(QPainter::Antialiasing);
-        QSvgRenderer(m_resource).render(&cachePainter, QRectF(rect()));
-    }
+    if (m_cache.isNull() || m_cache.devicePixelRatio() != ratio || m_cache.deviceIndependentSize() != QSizeF(size()))
+        m_cache = svgPixmap(m_resource, size(), ratio, SvgBackground::Transparent);
     QPainter(this).drawPixmap(0, 0, m_cache);
 }
 

@@ -31,6 +31,19 @@ protected:
 
 private:
     int textFlags() const;
+    qreal fittedPointSize() const;
+
+    // The size found for the text, font, box and flags it was found for:
+    // measured again only when one of them changes, so a paint lays the text
+    // out once, to draw it.
+    struct Fit {
+        QString text;
+        QFont font;
+        QSize box;
+        int flags = 0;
+        qreal size = 0;
+    };
+    mutable Fit m_fit;
 };
 
 // A word block: dragging it carries its word to the cheque. A double-click,

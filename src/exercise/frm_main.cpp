@@ -10,6 +10,7 @@
 #include "lock_keys.h"
 #include "look.h"
 #include "montant_en_lettres.h"
+#include "picture_cache.h"
 #include "pictures.h"
 #include "regle_enfreinte.h"
 #include "settings_keys.h"
@@ -111,7 +112,7 @@ void FrmMain::buildWindow()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Pecunette - Ecole de Quelbrac"));
-    setWindowIcon(QIcon(QStringLiteral(":/pecunette/icon.svg")));
+    setWindowIcon(programIcon());
     // A fixed tool window: small title bar with only its close box.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -8,7 +8,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPasswordDigestor>
+#include <QMessageAuthenticationCode>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
@@ -45,11 +45,38 @@ QString seconds(qint64 milliseconds)
 }
 }  // namespace
 
+namespace {
+QByteArray pbkdf2Sha256(const QByteArray &password, const QByteArray &salt, int iterations, int length)
+{
+    // PBKDF2 (RFC 8018) with HMAC-SHA-256, written here on QtCore rather than
+    // taken from QtNetwork, whose eight libraries every start would load for it.
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, password);
+    QByteArray key;
+    for (quint32 block = 1; key.size() < length; ++block) {
+        const char index[4] = {char(block >> 24), char(block >> 16), char(block >> 8), char(block)};
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(index, 4);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iterations; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (qsizetype j = 0; j < t.size(); ++j)
+                t[j] = char(t[j] ^ u[j]);
+        }
+        key += t;
+    }
+    return key.left(length);
+}
+}  // namespace
+
 namespace TeacherCode {
 
 QByteArray digest(const QString &code, const QByteArray &salt, int iterations)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, code.toUtf8(), salt, iterations, DigestBytes);
+    return pbkdf2Sha256(code.toUtf8(), salt, iterations, DigestBytes);
 }
 
 bool isSet(const SettingsStore &settings) { return !read(settings, Keys::Empreinte).isEmpty(); }

@@ -2,20 +2,13 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "sound_cues.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaPlayer>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -26,52 +19,10 @@ QByteArray cueLine(const QString &fullPath)
     return QUrl::fromLocalFile(QFileInfo(fullPath).absoluteFilePath()).toEncoded();
 }
 
-const QByteArray ReadyLine = QByteArrayLiteral("pret");
-const QByteArray FailedPrefix = QByteArrayLiteral("echec ");
 }  // namespace
 
-MediaSoundPlayer::MediaSoundPlayer() = default;
-MediaSoundPlayer::~MediaSoundPlayer()
-{
-    if (m_player)
-        m_player->stop();
-}
-
-bool MediaSoundPlayer::prepare()
-{
-    if (!m_player) {
-        m_output = std::make_unique<QAudioOutput>();
-        m_player = std::make_unique<QMediaPlayer>();
-        m_player->setAudioOutput(m_output.get());
-        auto failed = [this] {
-            if (onFailure)
-                onFailure(m_player->source().toLocalFile());
-        };
-        QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(),
-                         [failed](QMediaPlayer::Error error) {
-                             if (error != QMediaPlayer::NoError)
-                                 failed();
-                         });
-        QObject::connect(m_player.get(), &QMediaPlayer::mediaStatusChanged, m_player.get(),
-                         [failed](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::InvalidMedia)
-                                 failed();
-                         });
-    }
-    return m_player->isAvailable();
-}
-
-void MediaSoundPlayer::play(const QString &fullPath)
-{
-    // A missing file would only make the player report an error later: skip it.
-    if (!QFileInfo(fullPath).isFile())
-        return;
-    prepare();
-    // A new cue replaces the one still playing, so cues never pile up.
-    m_player->stop();
-    m_player->setSource(QUrl::fromLocalFile(fullPath));
-    m_player->play();
-}
+const QByteArray SoundServerProtocol::ReadyLine = QByteArrayLiteral("pret");
+const QByteArray SoundServerProtocol::FailedPrefix = QByteArrayLiteral("echec ");
 
 QString soundOffMessage()
 {
@@ -139,12 +90,12 @@ void ChildSoundPlayer::readReplies()
     for (qsizetype end = m_replies.indexOf('\n'); end >= 0; end = m_replies.indexOf('\n')) {
         const QByteArray line = m_replies.left(end);
         m_replies.remove(0, end + 1);
-        if (line == ReadyLine) {
+        if (line == SoundServerProtocol::ReadyLine) {
             m_ready = true;
             if (!m_waiting.isEmpty())
                 send(std::exchange(m_waiting, {}));
-        } else if (line.startsWith(FailedPrefix)) {
-            m_failed.insert(line.mid(FailedPrefix.size()));
+        } else if (line.startsWith(SoundServerProtocol::FailedPrefix)) {
+            m_failed.insert(line.mid(SoundServerProtocol::FailedPrefix.size()));
         }
     }
     // Never a line this long from our own server: whatever it is, drop it.
@@ -165,58 +116,4 @@ void ChildSoundPlayer::switchOff()
         m_server->kill();
     if (onSoundOff)
         onSoundOff(soundOffMessage());
-}
-
-int runSoundServer(int argc, char **argv)
-{
-    // Ctrl+C in a terminal reaches the whole process group: the program itself
-    // ends its server, by closing its input.
-    std::signal(SIGINT, SIG_IGN);
-    std::signal(SIGHUP, SIG_IGN);
-    QCoreApplication app(argc, argv);
-    auto answer = [](const QByteArray &line) {
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        std::fputc('\n', stdout);
-        std::fflush(stdout);
-    };
-    MediaSoundPlayer player;
-    QSet<QByteArray> failed;
-    QByteArray playing;
-    player.onFailure = [&](const QString &fullPath) {
-        if (playing.isEmpty() || failed.contains(playing) || QUrl::fromEncoded(playing).toLocalFile() != fullPath)
-            return;
-        failed.insert(playing);
-        answer(FailedPrefix + playing);
-    };
-    // Where Qt Multimedia crashes, it is here, in making the player.
-    if (!player.prepare())
-        return 3;
-    answer(ReadyLine);
-
-    QByteArray input;
-    QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            return;
-        if (count <= 0) {
-            notifier.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        input.append(buffer, count);
-        // Cues that came while the player was busy are stale: the latest only.
-        const qsizetype end = input.lastIndexOf('\n');
-        if (end < 0)
-            return;
-        const qsizetype start = end == 0 ? 0 : input.lastIndexOf('\n', end - 1) + 1;
-        const QByteArray line = input.mid(start, end - start);
-        input.remove(0, end + 1);
-        if (line.isEmpty() || failed.contains(line))
-            return;
-        playing = line;
-        player.play(QUrl::fromEncoded(line).toLocalFile());
-    });
-    return QCoreApplication::exec();
 }

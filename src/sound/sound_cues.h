@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
-// Playing the sound cues: the one part of the program that uses Qt Multimedia,
-// and only in a child process of its own.
+// Playing the sound cues from the program's side: the cues go to a child
+// process, `pecunette-son` (sound_server.h), the only one that maps Qt
+// Multimedia, and only once a cue is asked for.
 #pragma once
 
 #include "services.h"
@@ -13,35 +14,12 @@
 #include <functional>
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
 class QProcess;
-
-// QMediaPlayer + QAudioOutput, made at the first cue: creating them costs
-// tens of milliseconds and megabytes that start-up should not pay. Qt
-// Multimedia can crash while making them (GStreamer without its plugins, the
-// ffmpeg backend without an audio device) and can hold its thread for a second
-// on a file it cannot read: only the sound server child uses this class.
-class MediaSoundPlayer final : public SoundPlayer {
-public:
-    MediaSoundPlayer();
-    ~MediaSoundPlayer() override;
-    void play(const QString &fullPath) override;
-    // Makes the player now; false when Qt Multimedia has no backend to play with.
-    bool prepare();
-    // Called with the path of a file the player could not read or play.
-    std::function<void(const QString &fullPath)> onFailure;
-
-private:
-    std::unique_ptr<QAudioOutput> m_output;
-    std::unique_ptr<QMediaPlayer> m_player;
-};
 
 // The sentence the program shows, once, when sound goes off for the run.
 QString soundOffMessage();
 
-// Plays the cues in a child process, the program itself run as
-// `pecunette --sound-server`, so that Qt Multimedia never runs in the process
+// Plays the cues in a child process, the helper `pecunette-son`, so that Qt Multimedia never runs in the process
 // that holds the window and the pupil's history: whatever it does, crash or
 // block, the window goes on. The child is started at the first cue and must
 // say it is ready within `readyTimeoutMs`; cues asked for meanwhile wait, the
@@ -50,8 +28,7 @@ QString soundOffMessage();
 // never sent again in the run.
 class ChildSoundPlayer final : public SoundPlayer {
 public:
-    explicit ChildSoundPlayer(QString program, QStringList arguments = {QStringLiteral("--sound-server")},
-                              int readyTimeoutMs = 20000);
+    explicit ChildSoundPlayer(QString program, QStringList arguments = {}, int readyTimeoutMs = 20000);
     ~ChildSoundPlayer() override;
     void play(const QString &fullPath) override;
 
@@ -76,7 +53,8 @@ private:
     QSet<QByteArray> m_failed;
 };
 
-// The child's side: `pecunette --sound-server`. Reads one file a line on
-// standard input (an encoded file URL), plays it, answers "echec <line>" for
-// a file it cannot play; "pret" once its player is made. Ends with its input.
-int runSoundServer(int argc, char **argv);
+// What the program and its sound server say to each other, a line each way.
+struct SoundServerProtocol {
+    static const QByteArray ReadyLine;  // the server's player is made
+    static const QByteArray FailedPrefix;  // followed by the cue it could not play
+};

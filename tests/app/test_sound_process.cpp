@@ -117,6 +117,13 @@ private Q_SLOTS:
                          err.contains(message),
                      err.constData());
         QCOMPARE(child.state(), QProcess::Running);
+        // The sound server was found and started, wherever the program runs from.
+        if (backend == QLatin1String("gstreamer") && !withoutPlugins)
+            QVERIFY2(!err.contains(message), err.constData());
+        // Qt Multimedia and its libraries stay in the sound server, whatever it did.
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(child.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("libQt6Multimedia"));
 
         // Still answering: a stop signal ends it at once, as Quitter does.
         QElapsedTimer answer;

@@ -63,6 +63,37 @@ private Q_SLOTS:
     void init() { clearSettings(); }
     void cleanup() { closeAll(); }
 
+    // PBKDF2-HMAC-SHA-256 as published (RFC 7914's vectors and one of
+    // Python's hashlib): codes stored by earlier versions keep opening.
+    void theDigestIsStandardPbkdf2_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("salt");
+        QTest::addColumn<int>("iterations");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("one iteration") << "password" << QByteArray("salt") << 1
+                                       << QByteArray(
+                                              "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
+        QTest::newRow("two") << "password" << QByteArray("salt") << 2
+                             << QByteArray("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
+        QTest::newRow("4096") << "password" << QByteArray("salt") << 4096
+                              << QByteArray("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
+        QTest::newRow("long code and salt")
+            << "passwordPASSWORDpassword" << QByteArray("saltSALTsaltSALTsaltSALTsaltSALTsalt") << 4096
+            << QByteArray("348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1");
+        QTest::newRow("accented code, binary salt")
+            << QStringLiteral("Maître-Élève") << QByteArray::fromHex("000102030405060708090a0b0c0d0e0f") << 1000
+            << QByteArray("8e3621a73296efc909e30939ab0b57d43099e308f4256ff7894773489d49fbca");
+    }
+    void theDigestIsStandardPbkdf2()
+    {
+        QFETCH(QString, code);
+        QFETCH(QByteArray, salt);
+        QFETCH(int, iterations);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(TeacherCode::digest(code, salt, iterations).toHex(), expected);
+    }
+
     void onlyASaltedSlowDigestIsKept()
     {
         TestServices s;

@@ -10,6 +10,7 @@
 #include "look.h"
 #include "sound_cues.h"
 #include "sound_files.h"
+#include "sound_server.h"
 
 #include <QAction>
 #include <QApplication>

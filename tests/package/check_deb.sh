@@ -35,7 +35,7 @@ echo "lintian : ni erreur ni avertissement"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/pecunette \
+for file in usr/bin/pecunette usr/libexec/pecunette/pecunette-son \
             "usr/share/applications/$app_id.desktop" \
             "usr/share/metainfo/$app_id.metainfo.xml" \
             "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
@@ -47,6 +47,10 @@ for file in usr/share/man/man1/pecunette.1.gz usr/share/doc/pecunette/changelog.
             usr/share/doc/pecunette/copyright; do
   [ -s "$root/$file" ] || fail "$file manque dans le paquet"
 done
+# Qt Multimedia is the sound server's alone: a start without sound never maps it.
+if readelf -d "$root/usr/bin/pecunette" | grep -q "libQt6Multimedia"; then
+  fail "le programme lie Qt Multimedia, qui n'appartient qu'à pecunette-son"
+fi
 # Hardened as Debian builds: position-independent, full RELRO, immediate binding.
 readelf -h "$root/usr/bin/pecunette" | grep -q "DYN" || fail "le programme n'est pas indépendant de sa position"
 readelf -l "$root/usr/bin/pecunette" | grep -q "GNU_RELRO" || fail "le programme n'a pas de RELRO"

@@ -3,6 +3,7 @@
 #include "settings_keys.h"
 #include "sound_cues.h"
 #include "sound_files.h"
+#include "sound_server.h"
 #include "test_support.h"
 
 #include <QApplication>
