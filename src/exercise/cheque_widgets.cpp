@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QSvgRenderer>
 
 FitLabel::FitLabel(QWidget *parent)
     : QLabel(parent)
