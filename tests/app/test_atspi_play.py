@@ -71,10 +71,20 @@ def pump(until, seconds=TIMEOUT):
 
 
 def children(node):
+    # A window that is going away may still be counted by its parent while
+    # its own place already answers None: such children are left out.
     try:
-        return [node.getChildAtIndex(i) for i in range(node.childCount)]
+        found = [node.getChildAtIndex(i) for i in range(node.childCount)]
     except Exception:
         return []
+    return [child for child in found if child is not None]
+
+
+def name_of(node):
+    try:
+        return node.name or ''
+    except Exception:  # the object went away while we asked
+        return ''
 
 
 def walk(node, depth=0):
@@ -195,7 +205,7 @@ def play(program, env):
                  + program.stdout.read().decode(errors='replace'))
         for app in children(desktop):
             try:
-                if app.name.lower() == 'pecunette' and app.childCount > 0:
+                if name_of(app).lower() == 'pecunette' and app.childCount > 0:
                     return app
             except Exception:
                 continue
@@ -225,7 +235,7 @@ def play(program, env):
     press(menu)
 
     def history_window():
-        return next((w for w in children(app) if w.name.startswith('Progression')), None)
+        return next((w for w in children(app) if name_of(w).startswith('Progression')), None)
 
     history = pump(history_window)
     if history is None:
