@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // The class journal's costs on a real file: appending events one transaction
-// each, as the program does, and opening a journal of a million rows (with its
-// quick_check). Prints the figures; asserts nothing.
+// each, as the program does, and opening a journal of a million rows, then
+// reading it whole (quick_check), as the writer does after the first rows.
+// Prints the figures; asserts nothing.
 #include "journal_recorder.h"
 #include "sqlite_journal.h"
 
@@ -129,16 +130,21 @@ int main(int argc, char **argv)
     std::printf("journal de %d lignes : %lld Mo\n", big,
                 static_cast<long long>(QFileInfo(path).size() / (1024 * 1024)));
     for (int run = 0; run < 3; ++run) {
+        // As the program's writer does: open, the first row in, then the whole read.
         SqliteJournal journal;
         QElapsedTimer timer;
         timer.start();
-        const SqliteJournal::Opening opening = journal.open(path, now);
+        const SqliteJournal::Opening opening = journal.open(path, now, SqliteJournal::Scan::Later);
         const qint64 opened = timer.elapsed();
         JournalSession session;
         journal.append(event(session, 1));
-        std::printf("ouverture (avec quick_check) %s : %lld ms, puis un ajout : %lld ms (objectif < 100 ms)\n",
+        const qint64 firstRow = timer.elapsed();
+        const SqliteJournal::Opening checked = journal.checkWhole(now);
+        std::printf("ouverture %s : %lld ms, puis un ajout : %lld ms (objectif < 100 ms) ; "
+                    "puis la lecture entière (quick_check) %s : %lld ms\n",
                     opening.ok ? "réussie" : "échouée", static_cast<long long>(opened),
-                    static_cast<long long>(timer.elapsed() - opened));
+                    static_cast<long long>(firstRow - opened), checked.ok ? "réussie" : "échouée",
+                    static_cast<long long>(timer.elapsed() - firstRow));
     }
     return 0;
 }

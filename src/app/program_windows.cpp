@@ -159,10 +159,13 @@ void ProgramWindows::openClasse()
         m_main.get(), m_services, m_attempts,
         QStringLiteral("La fenêtre Classe montre les résultats de tous les élèves."), [this] {
             // A reader of its own on the journal file: the writer of
-            // the rows keeps its connection on its thread.
+            // the rows keeps its connection on its thread, and reads the
+            // whole file at each start; reading it here again would hold
+            // the window for most of a second on a journal of years.
             auto journal = std::make_unique<SqliteJournal>();
             const QString path = ClassJournal::pathFrom(m_services.settings);
-            const SqliteJournal::Opening opening = journal->open(path, m_services.clock.now());
+            const SqliteJournal::Opening opening =
+                journal->open(path, m_services.clock.now(), SqliteJournal::Scan::Later);
             if (!opening.ok) {
                 m_services.prompts.inform(
                     QStringLiteral("Classe"),

@@ -68,7 +68,10 @@ void JournalRecorder::flush()
         return;
     m_flushing = true;
     if (!m_store.isOpen()) {
-        const SqliteJournal::Opening opening = m_store.open(m_path, QDateTime::currentDateTime());
+        // The whole file is read after the rows that wait are in: on a journal
+        // of years that read takes most of a second.
+        const SqliteJournal::Opening opening =
+            m_store.open(m_path, QDateTime::currentDateTime(), SqliteJournal::Scan::Later);
         if (!opening.setAside.isEmpty())
             Q_EMIT setAside(m_path, opening.setAside, opening.setAsideReason);
         if (!opening.ok) {
@@ -76,6 +79,8 @@ void JournalRecorder::flush()
             m_flushing = false;
             return;
         }
+        m_checkDue = true;
+        m_sinceOpened.clear();
     }
     if (!m_lookedForWaiting) {
         // Rows an earlier run could not write happened before this run's.
@@ -89,26 +94,15 @@ void JournalRecorder::flush()
         }
         m_pending.insert(m_pending.begin(), earlier.cbegin(), earlier.cend());
     }
-    while (!m_pending.empty()) {
-        // A row as it happens commits alone; a backlog goes in batches, each
-        // whole or not at all, as it would be lost whole from memory anyway.
-        const qsizetype count = std::min<qsizetype>(qsizetype(m_pending.size()), 500);
-        const bool ok = count == 1 ? m_store.append(m_pending.front())
-                                   : m_store.append(QList<JournalEvent>(m_pending.begin(), m_pending.begin() + count));
-        if (!ok) {
-            // Opened afresh at the next try: after a full disk or a file moved
-            // away, a new connection sees the journal as it now is.
-            const QString reason = m_store.lastError();
-            m_store.close();
-            fail(reason);
+    // A damaged journal found by the check puts this run's rows back in front.
+    while (writePending() && m_checkDue)
+        if (checkWhole() == Whole::Failed) {
             m_flushing = false;
             return;
         }
-        for (qsizetype i = 0; i < count; ++i) {
-            const JournalEvent done = std::move(m_pending.front());
-            m_pending.pop_front();
-            Q_EMIT written(done);
-        }
+    if (!m_pending.empty()) {
+        m_flushing = false;
+        return;
     }
     for (const QString &path : std::as_const(m_waitingFiles))
         QFile::remove(path);
@@ -119,6 +113,59 @@ void JournalRecorder::flush()
         Q_EMIT writableAgain();
     }
     m_flushing = false;
+}
+
+bool JournalRecorder::writePending()
+{
+    while (!m_pending.empty()) {
+        // A row as it happens commits alone; a backlog goes in batches, each
+        // whole or not at all, as it would be lost whole from memory anyway.
+        const qsizetype count = std::min<qsizetype>(qsizetype(m_pending.size()), 500);
+        const bool ok = count == 1 ? m_store.append(m_pending.front())
+                                   : m_store.append(QList<JournalEvent>(m_pending.begin(), m_pending.begin() + count));
+        if (!ok) {
+            // Damage may be what refused it: the whole read tells, before a retry.
+            const QString reason = m_store.lastError();
+            if (m_checkDue) {
+                const Whole whole = checkWhole();
+                if (whole == Whole::SetAside)
+                    continue;
+                if (whole == Whole::Failed)
+                    return false;
+            }
+            // Opened afresh at the next try: after a full disk or a file moved
+            // away, a new connection sees the journal as it now is.
+            m_store.close();
+            fail(reason);
+            return false;
+        }
+        for (qsizetype i = 0; i < count; ++i) {
+            JournalEvent done = std::move(m_pending.front());
+            m_pending.pop_front();
+            Q_EMIT written(done);
+            if (m_checkDue)
+                m_sinceOpened << std::move(done);
+        }
+    }
+    return true;
+}
+
+JournalRecorder::Whole JournalRecorder::checkWhole()
+{
+    m_checkDue = false;
+    const SqliteJournal::Opening checked = m_store.checkWhole(QDateTime::currentDateTime());
+    const bool setAsideNow = !checked.setAside.isEmpty();
+    if (setAsideNow) {
+        Q_EMIT setAside(m_path, checked.setAside, checked.setAsideReason);
+        // They went into the damaged file's log, which went aside with it.
+        m_pending.insert(m_pending.begin(), m_sinceOpened.cbegin(), m_sinceOpened.cend());
+    }
+    m_sinceOpened.clear();
+    if (!checked.ok) {
+        fail(checked.error);
+        return Whole::Failed;
+    }
+    return setAsideNow ? Whole::SetAside : Whole::Sound;
 }
 
 void JournalRecorder::fail(const QString &reason)

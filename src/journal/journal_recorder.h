@@ -65,6 +65,13 @@ Q_SIGNALS:
 
 private:
     void fail(const QString &reason);
+    // Writes what waits; false when the journal refused a row.
+    bool writePending();
+    // Reads the whole journal once its first rows are in (or when it refuses
+    // one before that). A damaged one is set aside and this run's rows wait
+    // again in front, for the new journal.
+    enum class Whole { Sound, SetAside, Failed };
+    Whole checkWhole();
 
     QString m_path;
     SqliteJournal m_store;
@@ -74,6 +81,10 @@ private:
     bool m_flushing = false;
     bool m_failing = false;
     bool m_lookedForWaiting = false;
+    // Opened and not yet read whole: the rows written meanwhile, which a
+    // damaged journal's successor must take too.
+    bool m_checkDue = false;
+    QList<JournalEvent> m_sinceOpened;
     QStringList m_waitingFiles;  // taken in; removed once their rows are written
 };
 

@@ -27,6 +27,15 @@ constexpr int SqliteLocked = 6;
 
 int primaryCode(const QSqlError &error) { return error.nativeErrorCode().toInt() & 0xFF; }
 
+// The driver's own connection, which the insert and a few settings go through.
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3 *const *>(handle.constData())
+               : nullptr;
+}
+
 // The steps from each version to the next, in order; step i takes version i to i + 1.
 const char *const Migrations[] = {
     // 0 -> 1: the events. `rang` is this file's order of writing, which keeps
@@ -152,7 +161,7 @@ QString SqliteJournal::setAsideName(const QString &path, const QDateTime &now)
     return name;
 }
 
-SqliteJournal::Opening SqliteJournal::open(const QString &path, const QDateTime &now)
+SqliteJournal::Opening SqliteJournal::open(const QString &path, const QDateTime &now, Scan scan)
 {
     close();
     m_path = path;
@@ -165,7 +174,7 @@ SqliteJournal::Opening SqliteJournal::open(const QString &path, const QDateTime 
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         QString reason;
-        const Check check = openAndCheck(reason);
+        const Check check = openAndCheck(reason, scan);
         if (check == Check::Ok) {
             opening.ok = true;
             return opening;
@@ -175,27 +184,88 @@ SqliteJournal::Opening SqliteJournal::open(const QString &path, const QDateTime 
             opening.error = m_error;
             return opening;
         }
-        // Moved, never written over: the teacher may still want what it holds.
-        const QString aside = setAsideName(path, now);
-        if (!QFile::rename(path, aside)) {
-            opening.error =
-                QStringLiteral("Le fichier %1 n'est pas un journal lisible et ne peut pas être mis de côté.")
-                    .arg(QDir::toNativeSeparators(path));
-            m_error = opening.error;
+        if (!moveAside(reason, now, opening))
             return opening;
-        }
-        // Its write-ahead log belongs to it, and would be played into the new file.
-        for (const char *tail : {"-wal", "-journal"})
-            if (QFileInfo::exists(path + QLatin1String(tail)))
-                QFile::rename(path + QLatin1String(tail), aside + QLatin1String(tail));
-        QFile::remove(path + QStringLiteral("-shm"));
-        opening.setAside = aside;
-        opening.setAsideReason = reason;
     }
     return opening;
 }
 
-SqliteJournal::Check SqliteJournal::openAndCheck(QString &reason)
+bool SqliteJournal::moveAside(const QString &reason, const QDateTime &now, Opening &opening)
+{
+    // Moved, never written over: the teacher may still want what it holds.
+    const QString aside = setAsideName(m_path, now);
+    if (!QFile::rename(m_path, aside)) {
+        opening.error = QStringLiteral("Le fichier %1 n'est pas un journal lisible et ne peut pas être mis de côté.")
+                            .arg(QDir::toNativeSeparators(m_path));
+        m_error = opening.error;
+        return false;
+    }
+    // Its write-ahead log belongs to it, and would be played into the new file.
+    for (const char *tail : {"-wal", "-journal"})
+        if (QFileInfo::exists(m_path + QLatin1String(tail)))
+            QFile::rename(m_path + QLatin1String(tail), aside + QLatin1String(tail));
+    QFile::remove(m_path + QStringLiteral("-shm"));
+    opening.setAside = aside;
+    opening.setAsideReason = reason;
+    return true;
+}
+
+SqliteJournal::Opening SqliteJournal::checkWhole(const QDateTime &now)
+{
+    Opening opening;
+    if (!isOpen()) {
+        opening.error = m_error = QStringLiteral("Le journal n'est pas ouvert.");
+        return opening;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    sqlite3 *connection = handleOf(db);
+    QString reason;
+    Check check = Check::Ok;
+    {
+        QSqlQuery q(db);
+        check = scanWhole(q, reason);
+    }
+    if (check != Check::Unreadable) {
+        // Sound, or it could not be read whole now (the disk): the rows go on
+        // into it, and the file takes them at the next checkpoint as usual.
+        sqlite3_wal_autocheckpoint(connection, 1000);
+        opening.ok = true;
+        return opening;
+    }
+    // Closing would copy this run's rows from the log into the damaged file.
+    int unused = 0;
+    sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &unused);
+    close();
+    if (!moveAside(reason, now, opening))
+        return opening;
+    Opening fresh = open(m_path, now);
+    fresh.setAside = opening.setAside;
+    fresh.setAsideReason = opening.setAsideReason;
+    return fresh;
+}
+
+SqliteJournal::Check SqliteJournal::scanWhole(QSqlQuery &q, QString &reason)
+{
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        m_error = q.lastError().text();
+        const int code = primaryCode(q.lastError());
+        if (code != SqliteNotADatabase && code != SqliteCorrupt)
+            return Check::Failed;
+        reason = QStringLiteral("le fichier est endommagé");
+        return Check::Unreadable;
+    }
+    QStringList problems;
+    while (q.next())
+        problems << q.value(0).toString();
+    if (problems != QStringList {QStringLiteral("ok")}) {
+        reason = QStringLiteral("le fichier est endommagé");
+        m_error = problems.join(QLatin1Char('\n'));
+        return Check::Unreadable;
+    }
+    return Check::Ok;
+}
+
+SqliteJournal::Check SqliteJournal::openAndCheck(QString &reason, Scan scan)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
@@ -218,16 +288,18 @@ SqliteJournal::Check SqliteJournal::openAndCheck(QString &reason)
         return Check::Failed;
     };
     const QString notOurs = QStringLiteral("ce n'est pas un journal de Pecunette");
-    const QString damaged = QStringLiteral("le fichier est endommagé");
-    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next())
+    // One statement, so one snapshot: read one by one, the mark, the version
+    // and the tables could come from either side of another program's first
+    // migration, and its new journal would look like somebody else's file.
+    if (!q.exec(QStringLiteral("SELECT (SELECT application_id FROM pragma_application_id), "
+                               "(SELECT user_version FROM pragma_user_version), "
+                               "(SELECT count(*) FROM sqlite_schema)")) ||
+        !q.next())
         return failed(notOurs);
     const qint32 applicationId = q.value(0).toInt();
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        return failed(notOurs);
-    const int version = q.value(0).toInt();
-    if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_schema")) || !q.next())
-        return failed(notOurs);
-    const bool empty = q.value(0).toInt() == 0;
+    const int version = q.value(1).toInt();
+    const bool empty = q.value(2).toInt() == 0;
+    q.finish();
     if (!(applicationId == ApplicationId || (applicationId == 0 && version == 0 && empty))) {
         reason = notOurs;
         return Check::Unreadable;
@@ -236,15 +308,9 @@ SqliteJournal::Check SqliteJournal::openAndCheck(QString &reason)
         reason = QStringLiteral("il a été écrit par une version plus récente de Pecunette");
         return Check::Unreadable;
     }
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-        return failed(damaged);
-    QStringList problems;
-    while (q.next())
-        problems << q.value(0).toString();
-    if (problems != QStringList {QStringLiteral("ok")}) {
-        reason = damaged;
-        m_error = problems.join(QLatin1Char('\n'));
-        return Check::Unreadable;
+    if (scan == Scan::Now) {
+        if (const Check whole = scanWhole(q, reason); whole != Check::Ok)
+            return whole;
     }
     // Each event commits on its own; in WAL mode with synchronous=NORMAL a
     // commit survives the program being killed, and readers never block it.
@@ -267,12 +333,13 @@ SqliteJournal::Check SqliteJournal::openAndCheck(QString &reason)
     }
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     q.finish();
+    sqlite3 *connection = handleOf(db);
+    // Until the whole file has been read, nothing of this run is copied into
+    // it: a damaged one is set aside as it was.
+    if (scan == Scan::Later && connection != nullptr)
+        sqlite3_wal_autocheckpoint(connection, 0);
     if (!migrate())
         return Check::Failed;
-    const QVariant handle = db.driver()->handle();
-    sqlite3 *connection = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                              ? *static_cast<sqlite3 *const *>(handle.constData())
-                              : nullptr;
     // Only a row already there by its id is passed over; any other refusal is an error.
     const QByteArray insert =
         QStringLiteral("INSERT INTO evenement (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "

@@ -36,10 +36,23 @@ public:
     SqliteJournal(const SqliteJournal &) = delete;
     SqliteJournal &operator=(const SqliteJournal &) = delete;
 
+    // Whether open() reads the whole file (PRAGMA quick_check) before it
+    // answers, or leaves that to checkWhole(): on a journal of years the
+    // whole read takes most of a second, which the first rows need not wait.
+    enum class Scan { Now, Later };
+
     // Opens the journal at `path`, making its folder and tables when needed. A
     // file that is not a journal of ours, is damaged or newer is never written
     // over: it is renamed aside (named after `now`) and a new journal started.
-    Opening open(const QString &path, const QDateTime &now);
+    // With Scan::Later the header, the schema and the version are checked, and
+    // the file itself stays as it was until checkWhole() has passed: rows
+    // wait in the write-ahead log.
+    Opening open(const QString &path, const QDateTime &now, Scan scan = Scan::Now);
+    // Reads the whole of the journal opened with Scan::Later. A damaged one
+    // is renamed aside byte for byte as it was before this run, with the log
+    // of this run's rows beside it, and a new journal is opened in its place:
+    // the answer names both; the caller writes this run's rows again.
+    Opening checkWhole(const QDateTime &now);
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
@@ -80,7 +93,10 @@ public:
 
 private:
     enum class Check { Ok, Unreadable, Failed };
-    Check openAndCheck(QString &reason);
+    Check openAndCheck(QString &reason, Scan scan);
+    Check scanWhole(QSqlQuery &q, QString &reason);
+    // Moves the closed file at m_path (and its logs) aside; false if it cannot.
+    bool moveAside(const QString &reason, const QDateTime &now, Opening &opening);
     bool migrate();
     bool insert(const JournalEvent &event);
     QList<JournalEvent> select(const QString &where, const QList<QVariant> &values);

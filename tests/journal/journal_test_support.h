@@ -42,6 +42,15 @@ inline JournalEvent sampleEvent(JournalSession &session, int n, const QString &t
     return e;
 }
 
+// Points the per-user data folder, where rows left waiting go, at a folder of
+// the test's own for the whole run: never the user's, where another run of the
+// tests would find them.
+inline void isolateDataFolder()
+{
+    static QTemporaryDir data;
+    qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+}
+
 // Reads a PRAGMA or any one-value query from a journal file, on a connection of its own.
 inline QVariant readOne(const QString &path, const QString &sql)
 {

@@ -37,6 +37,10 @@ Q_DECLARE_METATYPE(Refusal)
 class TestJournalRecorder : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Rows a failing case leaves waiting go to the test's own data folder,
+    // never to the user's, where another run of the tests would find them.
+    void initTestCase() { isolateDataFolder(); }
+
     void rowsWaitUntilTheJournalIsStarted()
     {
         QTemporaryDir dir;
@@ -57,6 +61,111 @@ private Q_SLOTS:
         recorder.record(sent.last());
         QCOMPARE(recorder.pending(), 0);
         recorder.finish();
+        QCOMPARE(readBack(path), sent);
+    }
+
+    // The writer reads the whole journal only once the rows that waited are
+    // in, or when the journal refuses one of them. A damaged journal is set
+    // aside as it was before this run (rows it took stay in its log beside
+    // it), and the new journal has every row of the run, each once.
+    void aDamagedJournalIsSetAsideWholeAfterTheFirstRows_data()
+    {
+        QTest::addColumn<bool>("whereRowsGo");
+        QTest::newRow("damage the first row runs into") << true;
+        QTest::newRow("damage only the whole read finds") << false;
+    }
+    void aDamagedJournalIsSetAsideWholeAfterTheFirstRows()
+    {
+        QFETCH(bool, whereRowsGo);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+        {
+            SqliteJournal journal;
+            QVERIFY(journal.open(path, Now).ok);
+            journal.close();
+            // A table of notes kept in the same file, which the rows never touch.
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notes"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE notes (texte TEXT)")));
+            QVERIFY(db.transaction());
+            for (int i = 0; i < 4000; ++i)
+                QVERIFY(q.exec(QStringLiteral("INSERT INTO notes VALUES ('note %1 de la classe')").arg(i)));
+            QVERIFY(db.commit());
+            q = QSqlQuery();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("notes"));
+        {
+            SqliteJournal journal;
+            QVERIFY(journal.open(path, Now).ok);
+            JournalSession earlier;
+            QList<JournalEvent> rows;
+            for (int i = 1; i <= 3000; ++i)
+                rows << sampleEvent(earlier, i, QStringLiteral("ligne %1 ").arg(i).repeated(8));
+            QVERIFY(journal.append(rows));
+        }
+        {
+            // The notes fill the pages from 5 on; the rows come after them.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 pages = file.size() / 4096;
+            QVERIFY(pages > 200);
+            const qint64 first = whereRowsGo ? pages - 40 : 10;
+            for (qint64 page = first; page < first + 30; page += 2) {
+                file.seek(page * 4096);
+                file.write(QByteArray(4096, char(0xA5)));
+            }
+        }
+        const QByteArray before = contentOf(path);
+
+        JournalRecorder recorder(path);
+        QSignalSpy setAside(&recorder, &JournalRecorder::setAside);
+        QSignalSpy cannotWrite(&recorder, &JournalRecorder::cannotWrite);
+        JournalSession session;
+        QList<JournalEvent> sent;
+        for (int i = 1; i <= 3; ++i) {
+            sent << sampleEvent(session, i);
+            recorder.record(sent.last());
+        }
+        recorder.start();
+        QCOMPARE(setAside.size(), 1);
+        QCOMPARE(setAside.first().at(0).toString(), path);
+        const QString aside = setAside.first().at(1).toString();
+        QVERIFY2(setAside.first().at(2).toString().contains(QStringLiteral("endommagé")),
+                 qPrintable(setAside.first().at(2).toString()));
+        QCOMPARE(cannotWrite.size(), 0);
+        sent << sampleEvent(session, 4);
+        recorder.record(sent.last());
+        recorder.finish();
+        QCOMPARE(contentOf(aside), before);
+        if (!whereRowsGo)
+            QVERIFY(QFileInfo(aside + QStringLiteral("-wal")).size() > 0);
+        QCOMPARE(readBack(path), sent);
+    }
+
+    // A sound journal is read whole once, after the rows that waited, and
+    // takes this run's rows into the file itself when it closes.
+    void aSoundJournalKeepsItsRowsAfterTheWholeRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("journal.sqlite"));
+        QList<JournalEvent> sent;
+        JournalSession session;
+        for (int run = 0; run < 2; ++run) {
+            JournalRecorder recorder(path);
+            QSignalSpy setAside(&recorder, &JournalRecorder::setAside);
+            for (int i = 1; i <= 600; ++i) {
+                sent << sampleEvent(session, int(sent.size()) + 1);
+                recorder.record(sent.last());
+                if (i == 300)
+                    recorder.start();
+            }
+            recorder.finish();
+            QCOMPARE(setAside.size(), 0);
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+        }
         QCOMPARE(readBack(path), sent);
     }
 
@@ -185,6 +294,7 @@ private Q_SLOTS:
     void rowsRefusedAtTheEndWaitInAFileForTheNextRun()
     {
         QTemporaryDir data;
+        const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
         QTemporaryDir dir;
         const QString blocker = dir.filePath(QStringLiteral("classe"));
@@ -243,7 +353,7 @@ private Q_SLOTS:
         }
         QCOMPARE(readBack(path).size(), sent.size() + 1);
         QVERIFY(WaitingRows::found(folders).isEmpty());
-        qunsetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome);
     }
 };
 

@@ -137,6 +137,8 @@ class TestServerForwarding : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Rows left waiting by a failing case stay in the test's own data folder.
+        isolateDataFolder();
         m_server = std::make_unique<PostgresServer>();
         QVERIFY2(m_server->ok(),
                  qPrintable(QStringLiteral("the test's PostgreSQL server did not start: ") + m_server->error()));
