@@ -4,11 +4,29 @@
 
 #include "waiting_rows.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QUuid>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+// Time first, as RFC 9562's version 7 lays it out: a journal's rows go in at
+// the end of its index of ids rather than anywhere in it, here and on the
+// school's server. 74 random bits keep two machines' ids apart.
+QString timeOrderedId()
+{
+    const quint64 ms = quint64(QDateTime::currentMSecsSinceEpoch()) & 0xFFFF'FFFF'FFFFULL;
+    const quint64 high = QRandomGenerator::global()->generate64();
+    const quint64 low = QRandomGenerator::global()->generate64();
+    auto byte = [low](int i) { return uchar(low >> (8 * i)); };
+    const QUuid id(uint(ms >> 16), ushort(ms), ushort(0x7000 | (high & 0x0FFF)), uchar(0x80 | (byte(0) & 0x3F)),
+                   byte(1), byte(2), byte(3), byte(4), byte(5), byte(6), byte(7));
+    return id.toString(QUuid::WithoutBraces);
+}
+}  // namespace
 
 JournalSession::JournalSession()
     : m_id(QUuid::createUuid().toString(QUuid::WithoutBraces))
@@ -16,7 +34,7 @@ JournalSession::JournalSession()
 
 void JournalSession::stamp(JournalEvent &event, qint64 monotonicMs)
 {
-    event.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    event.id = timeOrderedId();
     event.session = m_id;
     event.sequence = ++m_sequence;
     event.monotonicMs = monotonicMs;

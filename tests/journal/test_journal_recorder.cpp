@@ -64,6 +64,26 @@ private Q_SLOTS:
         QCOMPARE(readBack(path), sent);
     }
 
+    // Ids are RFC 9562 version 7: the time of the stamp first, so that rows
+    // go in at the end of the journal's index of ids, and random after it.
+    void idsAreUniqueAndBeginWithTheTime()
+    {
+        JournalSession session;
+        QSet<QString> ids;
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        for (int i = 0; i < 20000; ++i) {
+            const JournalEvent e = sampleEvent(session, i);
+            QCOMPARE(e.id.size(), 36);
+            QVERIFY2(!QUuid::fromString(e.id).isNull(), qPrintable(e.id));
+            QCOMPARE(e.id.at(14), QLatin1Char('7'));
+            QVERIFY2(QStringLiteral("89ab").contains(e.id.at(19)), qPrintable(e.id));
+            const qint64 ms = QString(e.id.left(8) + e.id.mid(9, 4)).toLongLong(nullptr, 16);
+            QVERIFY(ms >= before && ms <= QDateTime::currentMSecsSinceEpoch());
+            ids.insert(e.id);
+        }
+        QCOMPARE(ids.size(), 20000);
+    }
+
     // The writer reads the whole journal only once the rows that waited are
     // in, or when the journal refuses one of them. A damaged journal is set
     // aside as it was before this run (rows it took stay in its log beside
