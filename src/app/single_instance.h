@@ -5,14 +5,15 @@
 // settings, history and journal.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -49,9 +50,15 @@ public:
 
 private:
     bool askToShow(int timeoutMs);
+    void acceptAll();
+    void answer(int client, QSocketNotifier *notifier, QByteArray &line);
 
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    // A plain Unix socket and the event loop's notifiers: Qt's local sockets
+    // would load QtNetwork and its Kerberos and proxy libraries at every start
+    // for one short line.
+    int m_listening = -1;
+    QSocketNotifier *m_notifier = nullptr;
     qint64 m_holder = 0;
 };

@@ -15,7 +15,11 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,11 +111,78 @@ void stop(QProcess &window)
 
 const QString HandedOver = QStringLiteral("sa fenêtre passe au premier plan");
 
+// A later start as a raw client: sends `pieces` one by one, the event loop
+// running between them, and gives what came back before the socket closed.
+QByteArray askRaw(const QString &socketPath, const QList<QByteArray> &pieces)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(socketPath);
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return "refusé";
+    }
+    for (const QByteArray &piece : pieces) {
+        QTest::qWait(20);
+        ::send(fd, piece.constData(), size_t(piece.size()), MSG_NOSIGNAL);
+    }
+    QByteArray answer;
+    bool closed = false;
+    closed = QTest::qWaitFor(
+        [&] {
+            char bytes[256];
+            const ssize_t got = ::recv(fd, bytes, sizeof bytes, 0);
+            if (got > 0)
+                answer.append(bytes, got);
+            closed = got == 0 || (got < 0 && errno != EAGAIN);
+            return closed;
+        },
+        5000);
+    ::close(fd);
+    return closed ? answer : QByteArray("toujours ouvert");
+}
+
 }  // namespace
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The window's side of the socket: one line "montre", even in pieces, is
+    // answered "ok"; anything else is dropped without a word; a client that
+    // says nothing keeps no one else waiting.
+    void theWindowAnswersOneShortLineOnly()
+    {
+        QTemporaryDir dir;
+        const QString settings = dir.filePath(QStringLiteral("Pecunette.conf"));
+        SingleInstance instance(settings, dir.path());
+        QCOMPARE(instance.claim(0), SingleInstance::Claim::First);
+        QCOMPARE(askRaw(SingleInstance::socketPath(dir.path(), settings), {"montre\n"}), QByteArray("refusé"));
+        int shown = 0;
+        instance.onShowRequested = [&shown] { ++shown; };
+        instance.listen();
+        const QString socket = SingleInstance::socketPath(dir.path(), settings);
+        QCOMPARE(QFileInfo(socket).permissions() &
+                     (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+                 QFile::Permissions());
+
+        const int silent = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, QFile::encodeName(socket).constData(), size_t(socket.size()));
+        QCOMPARE(::connect(silent, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
+
+        QCOMPARE(askRaw(socket, {"montre\n"}), QByteArray("ok\n"));
+        QCOMPARE(askRaw(socket, {"mon", "tre", "\n"}), QByteArray("ok\n"));
+        QCOMPARE(shown, 2);
+        QCOMPARE(askRaw(socket, {"cache-toi\n"}), QByteArray());
+        QCOMPARE(askRaw(socket, {QByteArray(200, 'm')}), QByteArray());
+        QCOMPARE(askRaw(socket, {"montre\nmontre\n"}), QByteArray());
+        QCOMPARE(shown, 2);
+        ::close(silent);
+    }
+
     void aSecondStartBringsTheFirstWindowForward()
     {
         Home home;

@@ -23,7 +23,7 @@ MAY_USE = {
 # The Qt modules each layer may link; a layer not named here may link any.
 QT_MODULES = {
     "rules": {"Core"},
-    "services": {"Core", "Gui", "Widgets", "Network"},
+    "services": {"Core", "Gui", "Widgets"},
 }
 NO_MULTIMEDIA_BUT = "sound"
 
