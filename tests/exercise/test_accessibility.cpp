@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(w.state.ErreursCheque, 1);
         QVERIFY(!w.lastRow().normal);
         w.frm->Timer_Timer(1);
-        for (const QString &word : {"vingt", "deux", "francs"}) {
+        for (const char *word : {"vingt", "deux", "francs"}) {
             placeByAction(w, word);
             w.frm->Timer_Timer(0);
         }

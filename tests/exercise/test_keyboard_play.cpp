@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(w.frm->TexteResultat()->text(), QString());
         w.frm->Timer_Timer(1);
 
-        for (const QString &word : {"quatre", "vingt", "deux", "francs"}) {
+        for (const char *word : {"quatre", "vingt", "deux", "francs"}) {
             goTo(word);
             press(Qt::Key_Return);
             QCOMPARE(w.frm->Message()->text(), QStringLiteral("C'est exact!"));

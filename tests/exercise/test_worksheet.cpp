@@ -17,6 +17,14 @@
 Q_DECLARE_METATYPE(WorksheetLevel)
 
 namespace {
+WorksheetLevel levelUpTo(double montantMax, std::optional<PlageMontants> plage = std::nullopt)
+{
+    WorksheetLevel level;
+    level.montantMax = montantMax;
+    level.plage = plage;
+    return level;
+}
+
 // Renders pages of a PDF to PNG with poppler's pdftoppm, `first` to `last`
 // (from 1; 0 for the whole document); the page files, in order.
 QStringList renderPages(const QString &pdf, const QString &folder, int dpi = 50, int first = 0, int last = 0)
@@ -162,10 +170,9 @@ private Q_SLOTS:
         QTest::addColumn<qlonglong>("lowest");
         QTest::addColumn<qlonglong>("highest");  // in whole units
         QTest::addColumn<QStringList>("first");  // the first sommes, when they are known
-        QTest::newRow("CM2, 1990, Belgium, cents")
-            << 2 << WorksheetLevel {1e9} << 1LL << 1'000'000'000LL << QStringList {};
+        QTest::newRow("CM2, 1990, Belgium, cents") << 2 << levelUpTo(1e9) << 1LL << 1'000'000'000LL << QStringList {};
         QTest::newRow("range, Switzerland, cents")
-            << 3 << WorksheetLevel {1e12, PlageMontants {999'999'999'990, 999'999'999'999}} << 999'999'999'990LL
+            << 3 << levelUpTo(1e12, PlageMontants {999'999'999'990, 999'999'999'999}) << 999'999'999'990LL
             << 999'999'999'999LL << QStringList {};
         QTest::newRow("list in order, francs")
             << 0 << WorksheetLevel {9, std::nullopt, {1200, 452130, 8000}} << 12LL << 4521LL
@@ -574,7 +581,7 @@ private Q_SLOTS:
         w.services.prompts.saveFileAnswer = pdf;
         dialog->Enregistrer_Click();
         const QString text = textByPage(pdf).join(' ').simplified();
-        for (const QString &written :
+        for (const char *written :
              {"deux-millions d'euros", "huitante-et-un euros et cinquante centimes", "2000000 €", "81,50 €"})
             QVERIFY2(text.contains(written), qPrintable(written + QStringLiteral(" missing from: ") + text));
     }
