@@ -2,6 +2,8 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "sound_server.h"
 
+#include "latest_line.h"
+
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -84,26 +86,8 @@ int runSoundServer(int argc, char **argv)
         return 3;
     answer(SoundServerProtocol::ReadyLine);
 
-    QByteArray input;
     QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            return;
-        if (count <= 0) {
-            notifier.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        input.append(buffer, count);
-        // Cues that came while the player was busy are stale: the latest only.
-        const qsizetype end = input.lastIndexOf('\n');
-        if (end < 0)
-            return;
-        const qsizetype start = end == 0 ? 0 : input.lastIndexOf('\n', end - 1) + 1;
-        const QByteArray line = input.mid(start, end - start);
-        input.remove(0, end + 1);
+    takeLatestLines(notifier, [&](const QByteArray &line) {
         if (line.isEmpty() || failed.contains(line))
             return;
         playing = line;

@@ -3,6 +3,7 @@
 // pecunette-parole: reads one sentence a line on standard input (percent-
 // encoded) aloud in French. Says "pret" once the engine is up, or
 // "indisponible <reason>" and ends when there is none. Ends with its input.
+#include "latest_line.h"
 #include "speech.h"
 
 #include <QCoreApplication>
@@ -72,26 +73,9 @@ int main(int argc, char **argv)
     });
     answer(SpeechLines::Ready);
 
-    QByteArray input;
     QSocketNotifier notifier(STDIN_FILENO, QSocketNotifier::Read);
-    QObject::connect(&notifier, &QSocketNotifier::activated, &app, [&] {
-        char buffer[4096];
-        const ssize_t count = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR)
-            return;
-        if (count <= 0) {
-            notifier.setEnabled(false);
-            QCoreApplication::quit();
-            return;
-        }
-        input.append(buffer, count);
-        // Sentences that came while one was said are stale: the latest only.
-        const qsizetype end = input.lastIndexOf('\n');
-        if (end < 0)
-            return;
-        const qsizetype start = end == 0 ? 0 : input.lastIndexOf('\n', end - 1) + 1;
-        const QString sentence = SpeechLines::decode(input.mid(start, end - start));
-        input.remove(0, end + 1);
+    takeLatestLines(notifier, [&](const QByteArray &line) {
+        const QString sentence = SpeechLines::decode(line);
         if (sentence.isEmpty())
             return;
         speech.stop();
