@@ -139,19 +139,49 @@ RegleEnfreinte RegleEnfreintePar(const std::string &expected, const std::string 
     return R::Aucune;
 }
 
+namespace {
+// A number as the class writes it, without its currency: the examples the
+// clerk gives are written the way the pupil is asked to write them.
+std::string nombre(long long units, NumberStyle style)
+{
+    style.centimes = false;
+    std::string text = MontantEnLettres(Centimes(units) * 100, style);
+    // The currency is the last word, "de" before it after a round million.
+    text.erase(text.rfind(' '));
+    if (text.size() > 3 && text.compare(text.size() - 3, 3, " de") == 0)
+        text.erase(text.size() - 3);
+    return text;
+}
+}  // namespace
+
 std::string PhraseDeLaRegle(RegleEnfreinte regle, const NumberStyle &style)
 {
     switch (regle) {
     case RegleEnfreinte::Aucune: return {};
     case RegleEnfreinte::CentPluriel:
-        return "« cent » prend un « s » seulement quand il termine le nombre : deux cents, mais deux cent un.";
+        return "« cent » prend un « s » seulement quand il termine le nombre : " + nombre(200, style) + ", mais " +
+               nombre(201, style) + ".";
     case RegleEnfreinte::MilleInvariable: return "« mille » ne prend jamais de « s ».";
     case RegleEnfreinte::UnDevantCentMille: return "On n'écrit pas « un » devant « cent » ni devant « mille ».";
-    case RegleEnfreinte::EtSeulement:
-        return "« et » s'écrit seulement dans vingt et un, trente et un, … soixante et onze.";
-    case RegleEnfreinte::QuatreVingtsPluriel:
-        return "« quatre-vingts » prend un « s » seulement quand il termine le nombre : quatre-vingts, mais "
-               "quatre-vingt-trois.";
+    case RegleEnfreinte::EtSeulement: {
+        // The tens that take "et" before "un": up to soixante et onze in
+        // France, and septante, huitante, nonante where they are said.
+        std::string phrase = "« et » s'écrit seulement dans " + nombre(21, style) + ", " + nombre(31, style) + ", … ";
+        switch (style.pays) {
+        case Pays::France: return phrase + nombre(71, style) + ".";
+        case Pays::Belgique: return phrase + nombre(71, style) + ", " + nombre(91, style) + ".";
+        case Pays::Suisse:
+            return phrase + nombre(71, style) + ", " + nombre(81, style) + ", " + nombre(91, style) + ".";
+        }
+        return phrase + nombre(71, style) + ".";
+    }
+    case RegleEnfreinte::QuatreVingtsPluriel: {
+        // Swiss classes say huitante, and never meet this rule; its examples stay French.
+        NumberStyle france = style;
+        france.pays = Pays::France;
+        return "« quatre-vingts » prend un « s » seulement quand il termine le nombre : " + nombre(80, france) +
+               ", mais " + nombre(83, france) + ".";
+    }
     case RegleEnfreinte::DeApresMillion:
         return style.monnaie == Monnaie::Euro ? "Après un million tout rond, on écrit « d'euros »."
                                               : "Après un million tout rond, on écrit « de francs ».";
@@ -159,9 +189,12 @@ std::string PhraseDeLaRegle(RegleEnfreinte regle, const NumberStyle &style)
         return "En orthographe rectifiée, tous les mots du nombre sont reliés par des traits d'union.";
     case RegleEnfreinte::HuitanteInvariable: return "« huitante » ne prend jamais de « s ».";
     case RegleEnfreinte::VingtPluriel:
-        return "« vingt » prend un « s » seulement dans quatre-vingts, quand il termine le nombre.";
+        return style.pays == Pays::Suisse ? "« vingt » ne prend jamais de « s »."
+                                          : "« vingt » prend un « s » seulement dans quatre-vingts, quand il termine "
+                                            "le nombre.";
     case RegleEnfreinte::MillionPluriel:
-        return "« million » et « milliard » prennent un « s » quand il y en a plusieurs : deux millions.";
+        return "« million » et « milliard » prennent un « s » quand il y en a plusieurs : " + nombre(2'000'000, style) +
+               ".";
     }
     return {};
 }

@@ -265,7 +265,9 @@ private Q_SLOTS:
         const QString un = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::UnDevantCentMille, {}));
         QTest::newRow("un before mille in the 1990 spelling")
             << Stored {{Keys::Orthographe, "1"}} << "mille-cent francs" << QStringList {"un"} << un << "un — " + un;
-        const QString et = fromUtf8(PhraseDeLaRegle(RegleEnfreinte::EtSeulement, {}));
+        // Its examples in the class's way of writing: Belgian numbers, 1990 spelling.
+        const QString et =
+            QStringLiteral("« et » s'écrit seulement dans vingt-et-un, trente-et-un, … septante-et-un, nonante-et-un.");
         QTest::newRow("et missing in Belgium, 1990")
             << Stored {{Keys::Pays, "1"}, {Keys::Orthographe, "1"}} << "septante-et-un francs"
             << QStringList {"septante", "un"} << et << "septante-un — " + et;

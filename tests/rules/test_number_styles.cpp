@@ -624,7 +624,32 @@ void TestNumberStyles::ruleSentences()
              QStringLiteral("En orthographe rectifiée, tous les mots du nombre sont reliés par des traits d'union."));
     QCOMPARE(said(R::HuitanteInvariable), QStringLiteral("« huitante » ne prend jamais de « s »."));
     QVERIFY(said(R::Aucune).isEmpty());
-    QVERIFY(!said(R::VingtPluriel).isEmpty() && !said(R::MillionPluriel).isEmpty());
+    QCOMPARE(said(R::VingtPluriel),
+             QStringLiteral("« vingt » prend un « s » seulement dans quatre-vingts, quand il termine le nombre."));
+    QCOMPARE(
+        said(R::MillionPluriel),
+        QStringLiteral("« million » et « milliard » prennent un « s » quand il y en a plusieurs : deux millions."));
+
+    // The examples are written as the class writes its numbers.
+    QCOMPARE(said(R::CentPluriel, Rect),
+             QStringLiteral("« cent » prend un « s » seulement quand il termine le nombre : deux-cents, mais "
+                            "deux-cent-un."));
+    QCOMPARE(said(R::EtSeulement, Rect),
+             QStringLiteral("« et » s'écrit seulement dans vingt-et-un, trente-et-un, … soixante-et-onze."));
+    QCOMPARE(said(R::EtSeulement, Belge),
+             QStringLiteral("« et » s'écrit seulement dans vingt et un, trente et un, … septante et un, nonante et "
+                            "un."));
+    QCOMPARE(said(R::EtSeulement, Suisse),
+             QStringLiteral("« et » s'écrit seulement dans vingt et un, trente et un, … septante et un, huitante et "
+                            "un, nonante et un."));
+    QCOMPARE(said(R::QuatreVingtsPluriel, Rect),
+             QStringLiteral("« quatre-vingts » prend un « s » seulement quand il "
+                            "termine le nombre : quatre-vingts, mais quatre-vingt-trois."));
+    QCOMPARE(said(R::QuatreVingtsPluriel, Belge), said(R::QuatreVingtsPluriel));
+    QCOMPARE(said(R::VingtPluriel, Suisse), QStringLiteral("« vingt » ne prend jamais de « s »."));
+    QCOMPARE(
+        said(R::MillionPluriel, RectEuro),
+        QStringLiteral("« million » et « milliard » prennent un « s » quand il y en a plusieurs : deux-millions."));
 }
 
 // Whatever block a pupil drops on any praised wording, in any style: a drop
