@@ -62,9 +62,11 @@ void answerCodeBox(const QString &typed)
         box->cmdOK_Click();
         // The code is checked beside the window: its verdict comes through the event loop.
         const QPointer<FrmCodeEnseignant> guard(box);
-        QTest::qWaitFor([guard] { return !guard || !guard->isVisible() || !guard->checking(); }, 60000);
+        const bool answered =
+            QTest::qWaitFor([guard] { return !guard || !guard->isVisible() || !guard->checking(); }, 60000);
         if (guard && guard->isVisible())
             guard->reject();
+        QVERIFY2(answered, "the code box was still checking after a minute");
     });
 }
 
