@@ -41,7 +41,8 @@ int main(int argc, char **argv)
         report("HistoryModel::append, no view", millisecondsOf([&] {
                    for (int i = 0; i < RowCount; ++i)
                        model.append({QString::number(i + 2), QStringLiteral("09/12/2026 10:58:30"), event,
-                                     QStringLiteral("00:00:03"), i % 3 != 0, false});
+                                     QStringLiteral("00:00:03"), i % 3 != 0, false, HistoryEventKind::Other,
+                                     QDateTime()});
                }));
     }
 

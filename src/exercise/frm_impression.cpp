@@ -95,7 +95,8 @@ void FrmImpression::keyPressEvent(QKeyEvent *event)
 std::vector<WorksheetCheque> FrmImpression::drawCheques()
 {
     // The level and the way of writing of the exercise: the sheets practise what the class practises.
-    WorksheetLevel level {m_state.MontantMax};
+    WorksheetLevel level;
+    level.montantMax = m_state.MontantMax;
     const MontantsEnseignant enseignant = storedMontantsEnseignant(m_services.settings);
     if (enseignant.sorte == MontantsEnseignant::Sorte::Plage)
         level.plage = enseignant.plage;

@@ -9,7 +9,9 @@
 
 std::vector<WorksheetCheque> drawWorksheet(int count, double montantMax, Monnaie monnaie, QRandomGenerator &random)
 {
-    return drawWorksheet(count, WorksheetLevel {montantMax}, NumberStyle {.monnaie = monnaie}, random);
+    WorksheetLevel level;
+    level.montantMax = montantMax;
+    return drawWorksheet(count, level, NumberStyle {.monnaie = monnaie}, random);
 }
 
 std::vector<WorksheetCheque> drawWorksheet(int count, const WorksheetLevel &level, const NumberStyle &style,

@@ -175,7 +175,7 @@ private Q_SLOTS:
             << 3 << levelUpTo(1e12, PlageMontants {999'999'999'990, 999'999'999'999}) << 999'999'999'990LL
             << 999'999'999'999LL << QStringList {};
         QTest::newRow("list in order, francs")
-            << 0 << WorksheetLevel {9, std::nullopt, {1200, 452130, 8000}} << 12LL << 4521LL
+            << 0 << WorksheetLevel {9, std::nullopt, {1200, 452130, 8000}, false} << 12LL << 4521LL
             << QStringList {"12 Frs", "4\u202F521,30 Frs", "80 Frs", "12 Frs"};
     }
     void drawnInTheClassStyle()
