@@ -52,11 +52,14 @@ QFont designFont(const QString &family, qreal points, bool bold, bool italic = f
     return f;
 }
 
-// The clerk's bubble: its usual box, and the larger one of a rule's sentence.
+// The clerk's bubble: its usual box, and the one of a rule's sentence, whose
+// lines are centred on the drawn bubble (its inside runs from about 19 to 75
+// pixels down, narrower at the top and bottom) so that they stay inside its outline.
 constexpr int MessageLeft = 296;
 constexpr QSize MessageSize(213, 53);
-constexpr QRect RuleBox(300, 38, 205, 56);
-constexpr qreal RuleFontSize = 11;
+constexpr QRect RuleBox(306, 20, 192, 54);
+constexpr qreal RuleFontSize = 10.5;
+constexpr Qt::Alignment MessageAlignment = Qt::AlignHCenter | Qt::AlignTop;
 
 QString toQ(const std::string &text) { return QString::fromStdString(text); }
 std::string toStd(const QString &text) { return text.toStdString(); }
@@ -144,7 +147,7 @@ void FrmMain::buildWindow()
     clerk->setObjectName(QStringLiteral("Employe"));
 
     m_message = label("Message", {296, 22, 213, 53}, QStringLiteral("Bonjour ..."),
-                      designFont(SerifFamily, 15.75, true), textColours().message, Qt::AlignHCenter | Qt::AlignTop);
+                      designFont(SerifFamily, 15.75, true), textColours().message, MessageAlignment);
     markAsClerkSpeech(m_message);
     m_debutMsg = label("DebutMsg", {90, 106, 335, 117},
                        QStringLiteral("Clique sur le bouton \"Nouveau\" pour commencer l'exercice."),
@@ -564,12 +567,14 @@ void FrmMain::setMessage(int top, qreal fontSize, const QString &caption, const 
 void FrmMain::setMessageTop(int top)
 {
     m_message->setGeometry(MessageLeft, top, MessageSize.width(), MessageSize.height());
+    m_message->setAlignment(MessageAlignment);
 }
 
 void FrmMain::showRule(const QString &sentence)
 {
     // A sentence, not a word: it takes the whole bubble, in a size a child reads.
     m_message->setGeometry(RuleBox);
+    m_message->setAlignment(Qt::AlignCenter);
     m_message->setFontSize(RuleFontSize);
     // No line may break inside the quotation marks, leaving "«" or "»" alone.
     QString shown = sentence;

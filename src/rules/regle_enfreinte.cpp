@@ -165,15 +165,15 @@ std::string PhraseDeLaRegle(RegleEnfreinte regle, const NumberStyle &style)
     case RegleEnfreinte::UnDevantCentMille: return "On n'écrit pas « un » devant « cent » ni devant « mille ».";
     case RegleEnfreinte::EtSeulement: {
         // The tens that take "et" before "un": up to soixante et onze in
-        // France, and septante, huitante, nonante where they are said.
-        std::string phrase = "« et » s'écrit seulement dans " + nombre(21, style) + ", " + nombre(31, style) + ", … ";
+        // France; every ten up to nonante in Switzerland; in Belgium septante
+        // and nonante, but not quatre-vingt-un. Short enough for the bubble.
+        const std::string phrase = "« et » s'écrit seulement dans " + nombre(21, style) + ", ";
         switch (style.pays) {
-        case Pays::France: return phrase + nombre(71, style) + ".";
-        case Pays::Belgique: return phrase + nombre(71, style) + ", " + nombre(91, style) + ".";
-        case Pays::Suisse:
-            return phrase + nombre(71, style) + ", " + nombre(81, style) + ", " + nombre(91, style) + ".";
+        case Pays::France: return phrase + nombre(31, style) + ", … " + nombre(71, style) + ".";
+        case Pays::Belgique: return phrase + "… " + nombre(71, style) + ", " + nombre(91, style) + ".";
+        case Pays::Suisse: return phrase + nombre(31, style) + ", … " + nombre(91, style) + ".";
         }
-        return phrase + nombre(71, style) + ".";
+        return phrase + nombre(31, style) + ", … " + nombre(71, style) + ".";
     }
     case RegleEnfreinte::QuatreVingtsPluriel: {
         // Swiss classes say huitante, and never meet this rule; its examples stay French.

@@ -267,7 +267,7 @@ private Q_SLOTS:
             << Stored {{Keys::Orthographe, "1"}} << "mille-cent francs" << QStringList {"un"} << un << "un — " + un;
         // Its examples in the class's way of writing: Belgian numbers, 1990 spelling.
         const QString et =
-            QStringLiteral("« et » s'écrit seulement dans vingt-et-un, trente-et-un, … septante-et-un, nonante-et-un.");
+            QStringLiteral("« et » s'écrit seulement dans vingt-et-un, … septante-et-un, nonante-et-un.");
         QTest::newRow("et missing in Belgium, 1990")
             << Stored {{Keys::Pays, "1"}, {Keys::Orthographe, "1"}} << "septante-et-un francs"
             << QStringList {"septante", "un"} << et << "septante-un — " + et;

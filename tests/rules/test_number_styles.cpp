@@ -637,11 +637,9 @@ void TestNumberStyles::ruleSentences()
     QCOMPARE(said(R::EtSeulement, Rect),
              QStringLiteral("« et » s'écrit seulement dans vingt-et-un, trente-et-un, … soixante-et-onze."));
     QCOMPARE(said(R::EtSeulement, Belge),
-             QStringLiteral("« et » s'écrit seulement dans vingt et un, trente et un, … septante et un, nonante et "
-                            "un."));
+             QStringLiteral("« et » s'écrit seulement dans vingt et un, … septante et un, nonante et un."));
     QCOMPARE(said(R::EtSeulement, Suisse),
-             QStringLiteral("« et » s'écrit seulement dans vingt et un, trente et un, … septante et un, huitante et "
-                            "un, nonante et un."));
+             QStringLiteral("« et » s'écrit seulement dans vingt et un, trente et un, … nonante et un."));
     QCOMPARE(said(R::QuatreVingtsPluriel, Rect),
              QStringLiteral("« quatre-vingts » prend un « s » seulement quand il "
                             "termine le nombre : quatre-vingts, mais quatre-vingt-trois."));
