@@ -11,6 +11,7 @@
 #include "frm_param.h"
 #include "frm_progression.h"
 #include "helper_programs.h"
+#include "picture_cache.h"
 #include "postgres_journal.h"
 #include "program_windows.h"
 #include "safe_file.h"
@@ -443,6 +444,8 @@ int main(int argc, char **argv)
     // Once the window's first frame is shown: the journal, and a history kept
     // when the last session was cut short. Neither shows in that frame.
     afterFirstFrame(&window, [&windows, &journal, &speaker] {
+        // Every window's icon; the window system reads its pixels when it is given.
+        QApplication::setWindowIcon(programIcon());
         journal.start();
         if (windows.readingAloud())
             speaker.warmUp();

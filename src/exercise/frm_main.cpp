@@ -115,7 +115,6 @@ void FrmMain::buildWindow()
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Pecunette - Ecole de Quelbrac"));
-    setWindowIcon(programIcon());
     // A fixed tool window: small title bar with only its close box.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 

@@ -4,13 +4,18 @@
 
 #include <QFileInfo>
 #include <QHashFunctions>
+#include <QResource>
 
+#include <cstring>
 #include <tuple>
 #include <unordered_map>
 
 namespace {
 
 using Key = std::tuple<QString, int, int, qreal, int>;
+
+constexpr char RawMagic[4] = {'P', 'C', 'N', 'P'};
+constexpr int RawHeader = 16;
 
 struct KeyHash {
     size_t operator()(const Key &key) const
@@ -21,13 +26,44 @@ struct KeyHash {
 
 }  // namespace
 
-QString prerenderedName(const QString &svgResource, QSize size, int ratio)
+QString prerenderedName(const QString &svgResource, QSize size, int ratio, const QString &suffix)
 {
-    return QStringLiteral(":/pecunette/rendu/%1-%2x%3@%4.png")
+    return QStringLiteral(":/pecunette/rendu/%1-%2x%3@%4.%5")
         .arg(QFileInfo(svgResource).completeBaseName())
         .arg(size.width())
         .arg(size.height())
-        .arg(ratio);
+        .arg(ratio)
+        .arg(suffix);
+}
+
+QByteArray rawPicture(const QImage &image)
+{
+    if (image.isNull() || image.depth() != 32)
+        return {};
+    const quint32 header[3] = {quint32(image.width()), quint32(image.height()), quint32(image.format())};
+    QByteArray raw(RawMagic, sizeof RawMagic);
+    raw.append(reinterpret_cast<const char *>(header), sizeof header);
+    for (int y = 0; y < image.height(); ++y)
+        raw.append(reinterpret_cast<const char *>(image.constScanLine(y)), qsizetype(image.width()) * 4);
+    return raw;
+}
+
+QImage pictureFromRaw(const uchar *data, qint64 length, QSize size)
+{
+    quint32 header[3] = {};
+    if (!data || length < RawHeader || std::memcmp(data, RawMagic, sizeof RawMagic) != 0)
+        return {};
+    std::memcpy(header, data + sizeof RawMagic, sizeof header);
+    const auto format = QImage::Format(header[2]);
+    const bool known = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied;
+    if (!known || size.isEmpty() || header[0] != quint32(size.width()) || header[1] != quint32(size.height()) ||
+        length != RawHeader + qint64(size.width()) * size.height() * 4)
+        return {};
+    const uchar *pixels = data + RawHeader;
+    // Rows of 32-bit pixels are read a pixel at a time.
+    if (reinterpret_cast<quintptr>(pixels) % alignof(quint32) != 0)
+        return QImage(pixels, size.width(), size.height(), size.width() * 4, format).copy();
+    return QImage(pixels, size.width(), size.height(), size.width() * 4, format);
 }
 
 QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackground background)
@@ -39,8 +75,12 @@ QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackgr
         return found->second;
     QPixmap pixmap;
     if (ratio == 1.0 || ratio == 2.0) {
-        QImage shipped(prerenderedName(svgResource, size, int(ratio)));
-        if (shipped.size() == size * int(ratio)) {
+        // Stored uncompressed, so that its bytes lie in the program as they are.
+        const QResource resource(prerenderedName(svgResource, size, int(ratio), QStringLiteral("pixels")));
+        QImage shipped = resource.compressionAlgorithm() == QResource::NoCompression
+                             ? pictureFromRaw(resource.data(), resource.size(), size * int(ratio))
+                             : QImage();
+        if (!shipped.isNull()) {
             shipped.setDevicePixelRatio(ratio);
             pixmap = QPixmap::fromImage(std::move(shipped));
         }
@@ -53,11 +93,15 @@ QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackgr
 
 QIcon programIcon()
 {
-    // Read lazily, size by size: no SVG engine and no drawing at start-up.
+    // Read lazily, size by size, when the window system asks for them: no SVG
+    // engine and no decoding at start-up. The desktop's launchers and task
+    // bars take the larger sizes from the installed icon.
     static const QIcon icon = [] {
         QIcon made;
-        for (const int side : {16, 32, 48, 64, 128, 256})
-            made.addFile(prerenderedName(QStringLiteral(":/pecunette/icon.svg"), QSize(side, side), 1));
+        for (const int side : {16, 32, 48, 64}) {
+            const QSize size(side, side);
+            made.addFile(prerenderedName(QStringLiteral(":/pecunette/icon.svg"), size, 1, QStringLiteral("png")), size);
+        }
         return made;
     }();
     return icon;
