@@ -32,7 +32,8 @@ ProgramWindows::ProgramWindows(ExerciseState &state, Services &services)
     , m_guardedSystemInfo(services.systemInfo, [this](const QString &purpose) { return teacherAllowsNow(purpose); })
     , m_guarded {services.settings, services.clock, services.sound, m_guardedPrompts, m_guardedSystemInfo}
     , m_services(m_guarded)
-    , m_progression(std::make_unique<FrmProgression>(state, m_services))
+    // Its widgets wait until the teacher opens it: nothing of it is in the first frame.
+    , m_progression(std::make_unique<FrmProgression>(state, m_services, nullptr, FrmProgression::Widgets::WhenShown))
     , m_main(std::make_unique<FrmMain>(state, m_services, *m_progression))
 {
     FrmMain *main = m_main.get();

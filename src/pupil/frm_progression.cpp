@@ -41,7 +41,7 @@ QFont sansSerif(qreal pointSize, bool bold = false)
 
 }  // namespace
 
-FrmProgression::FrmProgression(ExerciseState &state, Services &services, QWidget *parent)
+FrmProgression::FrmProgression(ExerciseState &state, Services &services, QWidget *parent, Widgets widgets)
     // No close button: the window refuses to close, and a button that does nothing would
     // puzzle the teacher; "Quitter" hides it.
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -54,6 +54,24 @@ FrmProgression::FrmProgression(ExerciseState &state, Services &services, QWidget
     setWindowTitle(Caption);
     setFont(sansSerif(8.25));
 
+    resize(ClientWidth, ClientHeight);
+    m_lancement = m_services.clock.instant();
+    InitGrille();
+    if (widgets == Widgets::Now)
+        buildWidgets();
+}
+
+void FrmProgression::setVisible(bool visible)
+{
+    if (visible)
+        buildWidgets();
+    QWidget::setVisible(visible);
+}
+
+void FrmProgression::buildWidgets()
+{
+    if (MSFlexGrid1)
+        return;
     Label1 = new QLabel(QStringLiteral("Progression de..."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(sansSerif(12, true));
@@ -111,7 +129,6 @@ FrmProgression::FrmProgression(ExerciseState &state, Services &services, QWidget
     layout->addWidget(Label1);
     layout->addWidget(MSFlexGrid1, 1);
     layout->addLayout(buttons);
-    resize(ClientWidth, ClientHeight);
     // Laid out now: the rows are placed before the window is first shown.
     layout->activate();
 
@@ -126,8 +143,12 @@ FrmProgression::FrmProgression(ExerciseState &state, Services &services, QWidget
     connect(Quitter, &QPushButton::clicked, this, &FrmProgression::Quitter_Click);
     connect(PremierPlan, &QCheckBox::toggled, this, &FrmProgression::PremierPlan_Click);
 
-    m_lancement = m_services.clock.instant();
-    InitGrille();
+    // Fixed widths: the teacher cannot drag them, a clearing leaves them as they are.
+    header->resizeSection(HistoryModel::NumberColumn, 40);
+    // The design's 100 px cut the date and time in Liberation Sans; the event
+    // column takes what the others leave.
+    header->resizeSection(HistoryModel::MomentColumn, 110);
+    header->resizeSection(HistoryModel::DurationColumn, 72);
 }
 
 QString FrmProgression::momentText(const QDateTime &moment) const
@@ -139,13 +160,6 @@ QString FrmProgression::momentText(const QDateTime &moment) const
 
 void FrmProgression::InitGrille()
 {
-    QHeaderView *header = MSFlexGrid1->horizontalHeader();
-    header->resizeSection(HistoryModel::NumberColumn, 40);
-    // The design's 100 px cut the date and time in Liberation Sans; the event
-    // column takes what the others leave.
-    header->resizeSection(HistoryModel::MomentColumn, 110);
-    header->resizeSection(HistoryModel::DurationColumn, 72);
-
     m_model->clear();
     HistoryRow launch;
     launch.number = QStringLiteral("1");
@@ -218,6 +232,7 @@ void FrmProgression::SetProgress(const QString &Evenement, const QString &Duree,
 
 void FrmProgression::mnuProgression_Click()
 {
+    buildWidgets();
     // The window manager may let the teacher put it away in the task bar: the command brings it back.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     fitWithinScreen(this);

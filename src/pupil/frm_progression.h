@@ -18,8 +18,16 @@ class QTableView;
 class FrmProgression : public QWidget, public ProgressLog {
     Q_OBJECT
 public:
+    // When the window's widgets are made: with the window, or only once it is
+    // first shown (the program's start-up, where a window nobody may open
+    // would hold up the first frame). The rows are kept either way.
+    enum class Widgets { Now, WhenShown };
+
     // Loads the window hidden and writes the launch row (InitGrille).
-    FrmProgression(ExerciseState &state, Services &services, QWidget *parent = nullptr);
+    FrmProgression(ExerciseState &state, Services &services, QWidget *parent = nullptr,
+                   Widgets widgets = Widgets::Now);
+
+    void setVisible(bool visible) override;
 
     // Appends a row whose duration runs from HeurePrecedente (or from the
     // launch, before any cheque); black when `Normal`, red otherwise.
@@ -71,6 +79,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void buildWidgets();
     void InitGrille();
     void appendRow(const QDateTime &moment, const QString &Evenement, const QString &Duree, bool Normal);
     QString momentText(const QDateTime &moment) const;

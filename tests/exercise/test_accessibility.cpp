@@ -218,8 +218,12 @@ private Q_SLOTS:
         for (int i = 0; i < program->childCount(); ++i)
             listed = listed || program->child(i)->object() == &w.history();
         QCOMPARE(listed, shown);
-        // The teacher reads it whole once the cheque is over.
+        // The teacher reads it whole once the cheque is over, opening it if need be.
         w.completeCheque();
+        if (!shown) {
+            w.frm->mnuProgression_Click();
+            QVERIFY(QTest::qWaitForWindowExposed(&w.history()));
+        }
         QVERIFY(textsOf(&w.history()).contains(QStringLiteral("Début de l'exercice : ") + wording));
     }
 

@@ -195,6 +195,40 @@ private Q_SLOTS:
         QCOMPARE(tabOrder, (QList<QWidget *> {quitter, sauvegarder, vider, grid, premierPlan}));
     }
 
+    // At the program's start the window's widgets wait for its first showing:
+    // the rows written meanwhile are all there, in the window the teacher
+    // would have had, whichever way it is shown.
+    void widgetsMadeAtFirstShowingKeepEveryRow()
+    {
+        for (const bool byMenu : {true, false}) {
+            auto later = std::make_unique<FrmProgression>(*state, ts->services, nullptr,
+                                                          FrmProgression::Widgets::WhenShown);
+            QVERIFY(!later->findChild<QTableView *>());
+            later->AjoutProgress(QStringLiteral("Elève Dupont Marie"), true);
+            later->Vider_Click();
+            later->AjoutProgress(QStringLiteral("Début de l'exercice"), false);
+            QVERIFY(!later->findChild<QTableView *>());
+            if (byMenu)
+                later->mnuProgression_Click();
+            else
+                later->show();
+            QVERIFY(QTest::qWaitForWindowExposed(later.get()));
+            auto *grid = later->findChild<QTableView *>(QStringLiteral("MSFlexGrid1"));
+            QVERIFY(grid);
+            QCOMPARE(grid->model()->rowCount(), 2);
+            QCOMPARE(later->Rows(), 3);
+            QCOMPARE(later->size(), w->size());
+            QCOMPARE(grid->columnWidth(HistoryModel::NumberColumn), 40);
+            QCOMPARE(grid->columnWidth(HistoryModel::MomentColumn), 110);
+            QCOMPARE(grid->columnWidth(HistoryModel::DurationColumn), 72);
+            // Shown again, it is the same window.
+            later->Quitter_Click();
+            later->mnuProgression_Click();
+            QCOMPARE(later->findChildren<QTableView *>().size(), 1);
+            later->closeForUnload();
+        }
+    }
+
     // A wider window gives its room to the events, and an event too long for
     // its cell can still be read whole.
     void resizesAndLongEventsStayReadable()
