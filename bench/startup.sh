@@ -19,10 +19,13 @@ done
 command -v xvfb-run >/dev/null || { echo "xvfb-run manque : apt-get install xvfb xauth"; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A session's runtime folder (the window's lock and socket) is a tmpfs of
+# the login manager's; one on the disk would time its syncs instead.
+runtime=$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)
+trap 'rm -rf "$work" "$runtime"' EXIT
 # Nobody's settings, journal or kept histories: the window of a first start.
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work
-chmod 700 "$work"
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$runtime
+chmod 700 "$work" "$runtime"
 # Idle memory is read this long after the first frame, once the work the
 # program defers past it (the journal, kept histories) is done.
 idle_ms=500

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -18,9 +19,12 @@ const QString HelperName = QStringLiteral("pecunette-parole");
 bool anEngineIsInstalled()
 {
     for (const QString &folder : QCoreApplication::libraryPaths()) {
-        const QDir engines(QDir(folder).filePath(QStringLiteral("texttospeech")));
-        if (!engines.entryList({QStringLiteral("*.so")}, QDir::Files).isEmpty())
-            return true;
+        // Read by hand: a name filter compiles a regular expression, the only
+        // one the start-up would need.
+        QDirIterator engines(QDir(folder).filePath(QStringLiteral("texttospeech")), QDir::Files);
+        while (engines.hasNext())
+            if (engines.next().endsWith(QLatin1String(".so")))
+                return true;
     }
     return false;
 }
