@@ -134,11 +134,8 @@ QString keep(const QList<JournalEvent> &events, const QStringList &folders)
 QStringList found(const QStringList &folders)
 {
     QStringList files;
-    for (const QString &folder : folders) {
-        const QDir dir(folder);
-        for (const QString &name : dir.entryList({Prefix + QLatin1Char('*') + Suffix}, QDir::Files, QDir::Name))
-            files << dir.filePath(name);
-    }
+    for (const QString &folder : folders)
+        files << filesNamed(folder, Prefix, Suffix);
     std::sort(files.begin(), files.end(),
               [](const QString &a, const QString &b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
     return files;

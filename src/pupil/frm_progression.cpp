@@ -314,9 +314,8 @@ QString FrmProgression::keepForNextStart()
 
 void FrmProgression::offerKeptHistories()
 {
-    const QFileInfoList kept =
-        QDir(keptFolder()).entryInfoList({QStringLiteral("progression-*.csv")}, QDir::Files, QDir::Name);
-    for (const QFileInfo &file : kept) {
+    for (const QString &keptPath : filesNamed(keptFolder(), QStringLiteral("progression-"), QStringLiteral(".csv"))) {
+        const QFileInfo file(keptPath);
         const Prompts::Answer answer = m_services.prompts.askOkCancel(
             Caption,
             QStringLiteral("La progression d'une séance précédente n'avait pas été enregistrée quand\n"

@@ -3,9 +3,11 @@
 #include "safe_file.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -94,4 +96,19 @@ FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes)
         return failure(frenchFileError(error != 0 ? error : ENOSPC));
     }
     return {true, {}};
+}
+
+QStringList filesNamed(const QString &folder, const QString &prefix, const QString &suffix)
+{
+    QStringList paths;
+    QDirIterator entries(folder, QDir::Files);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString name = entries.fileName();
+        if (name.size() >= prefix.size() + suffix.size() && name.startsWith(prefix) && name.endsWith(suffix))
+            paths << entries.filePath();
+    }
+    std::sort(paths.begin(), paths.end(),
+              [](const QString &a, const QString &b) { return QFileInfo(a).fileName() < QFileInfo(b).fileName(); });
+    return paths;
 }

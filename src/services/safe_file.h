@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct FileWriteResult {
     bool ok = false;
@@ -18,6 +19,11 @@ struct FileWriteResult {
 // A path that exists and is not a regular file (a folder, a device, a FIFO)
 // is refused and left alone.
 FileWriteResult writeFileSafely(const QString &path, const QByteArray &bytes);
+
+// The paths of the files in `folder` whose names begin with `prefix` and end
+// with `suffix`, sorted by name; none when the folder cannot be read. Compared
+// by hand: a name filter would compile a regular expression on every call.
+QStringList filesNamed(const QString &folder, const QString &prefix, const QString &suffix);
 
 // The French sentence for a system error number (errno).
 QString frenchFileError(int error);

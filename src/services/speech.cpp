@@ -2,9 +2,10 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "speech.h"
 
+#include "safe_file.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
@@ -19,12 +20,8 @@ const QString HelperName = QStringLiteral("pecunette-parole");
 bool anEngineIsInstalled()
 {
     for (const QString &folder : QCoreApplication::libraryPaths()) {
-        // Read by hand: a name filter compiles a regular expression, the only
-        // one the start-up would need.
-        QDirIterator engines(QDir(folder).filePath(QStringLiteral("texttospeech")), QDir::Files);
-        while (engines.hasNext())
-            if (engines.next().endsWith(QLatin1String(".so")))
-                return true;
+        if (!filesNamed(QDir(folder).filePath(QStringLiteral("texttospeech")), {}, QStringLiteral(".so")).isEmpty())
+            return true;
     }
     return false;
 }
