@@ -3,6 +3,7 @@
 #include "cheque_accessibility.h"
 #include "class_journal.h"
 #include "command_line.h"
+#include "deferred_icon_style.h"
 #include "demo_scenes.h"
 #include "display_start.h"
 #include "end_of_session.h"
@@ -336,6 +337,7 @@ int main(int argc, char **argv)
     // screen), with the desktop's text size, as large as the screen allows.
     const std::unique_ptr<QApplication> application = startApplication(argc, argv, QSettingsStore());
     QApplication &app = *application;
+    QApplication::setStyle(new DeferredIconStyle);
     // Before any window: a screen reader may ask for the program as soon as one exists.
     installChequeAccessibility();
     reportFirstFrameIfAsked();

@@ -93,9 +93,9 @@ QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackgr
 
 QIcon programIcon()
 {
-    // Read lazily, size by size, when the window system asks for them: no SVG
-    // engine and no decoding at start-up. The desktop's launchers and task
-    // bars take the larger sizes from the installed icon.
+    // Made once the first frame is up (main.cpp), from PNG: no SVG engine.
+    // Only the small sizes, which title bars and task bars show; the desktop
+    // takes larger ones from the installed icon.
     static const QIcon icon = [] {
         QIcon made;
         for (const int side : {16, 32, 48, 64}) {

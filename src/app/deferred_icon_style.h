@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Pecunette — apprendre à remplir un chèque.
+// The application's style, as Qt chose it, except that its standard icons
+// are read from their files only when first drawn. Every menu bar asks for
+// the icon of its overflow button as it is made, which reads a PNG and
+// looks through every image plugin installed: a millisecond before the
+// first frame, for a button this program's fixed window never shows.
+#pragma once
+
+#include <QProxyStyle>
+
+class DeferredIconStyle : public QProxyStyle {
+    Q_OBJECT
+public:
+    // A style of the application's current kind (Fusion, or what the
+    // command line or the desktop chose); QApplication::setStyle takes it.
+    DeferredIconStyle();
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+};
