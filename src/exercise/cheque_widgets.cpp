@@ -87,11 +87,23 @@ void FitLabel::paintEvent(QPaintEvent *)
     painter.drawText(contentsRect(), textFlags(), text());
 }
 
-WordBlockLabel::WordBlockLabel(int index, QWidget *parent)
+WordBlockLabel::WordBlockLabel(int index, const QString &caption, QWidget *parent)
     : FitLabel(parent)
     , m_index(index)
 {
+    setText(caption);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+bool WordBlockLabel::event(QEvent *event)
+{
+    if (event->type() != QEvent::Polish)
+        return FitLabel::event(event);
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    const bool handled = FitLabel::event(event);
+    setFocusPolicy(policy);
+    return handled;
 }
 
 QString WordBlockLabel::mimeType() { return QStringLiteral("application/x-pecunette-word-block"); }

@@ -53,7 +53,13 @@ private:
 class WordBlockLabel : public FitLabel {
     Q_OBJECT
 public:
-    WordBlockLabel(int index, QWidget *parent = nullptr);
+    // A label that can take the focus gets a text document of Qt's behind it
+    // (for selecting its text) when its text is set and when it is polished;
+    // a block drawn by hand never uses one, and the blocks' were a tenth of
+    // the start-up. So the word is given here, before the block takes the
+    // focus, and the block is polished as a label that takes none. (One is
+    // still made for a block that gets the focus.)
+    WordBlockLabel(int index, const QString &caption, QWidget *parent = nullptr);
     int index() const { return m_index; }
     static QString mimeType();
     // The frame that shows the keyboard's place is on: wherever the focus is,
@@ -68,6 +74,7 @@ Q_SIGNALS:
     void focused(int index);
 
 protected:
+    bool event(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -163,7 +163,7 @@ void FrmMain::buildWindow()
     // One label per block any style may show, made once: a cheque shows those of its style.
     const NumberStyle everyBlock {Orthographe::Traditionnelle, Pays::Suisse, Monnaie::Franc, true};
     for (const WordBlock &block : BlocksFor(everyBlock, UnitesMaximum)) {
-        auto *b = new WordBlockLabel(block.index, m_background);
+        auto *b = new WordBlockLabel(block.index, QString::fromUtf8(block.caption), m_background);
         b->setObjectName(QStringLiteral("Nombre(%1)").arg(block.index));
         // The cents' column would stand on the clerk's raised hand: its blocks
         // take a row of their own above the grid, clear of the bubble.
@@ -171,7 +171,6 @@ void FrmMain::buildWindow()
             b->setGeometry(CentsLeft + 54 * (block.row - 1), CentsTop, 51, 15);
         else
             b->setGeometry(Columns[block.column - 1], Rows[block.row - 1], 51, 15);
-        b->setText(QString::fromUtf8(block.caption));
         b->setProperty("Tag", QString::fromUtf8(block.tag));
         b->setAccessibleName(b->text());
         b->setFont(designFont(SansFamily, 8.25, true));

@@ -186,6 +186,11 @@ private Q_SLOTS:
             QCOMPARE(b->geometry(), QRect(Columns[block.column - 1], Rows[block.row - 1], 51, 15));
             QCOMPARE(b->palette().color(QPalette::Window), QColor(255, 255, 128));
             QVERIFY(b->font().bold());
+            // Drawn by hand: no text document of Qt's behind each block (they
+            // were a tenth of the start-up).
+            for (const QObject *child : b->children())
+                QVERIFY2(qstrcmp(child->metaObject()->className(), "QWidgetTextControl") != 0,
+                         qPrintable(b->objectName()));
             places.insert(b->pos());
         }
         QCOMPARE(places.size(), 29);
