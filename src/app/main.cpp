@@ -8,6 +8,7 @@
 #include "display_start.h"
 #include "end_of_session.h"
 #include "first_frame.h"
+#include "font_warmup.h"
 #include "frm_main.h"
 #include "frm_param.h"
 #include "frm_progression.h"
@@ -309,6 +310,8 @@ int main(int argc, char **argv)
         if (const int refused = checkWindowOptions(argc, argv))
             return refused;
 
+    // From here on the program opens a window, whose text needs the fonts.
+    FontConfigWarmUp fontConfig;
     const bool screenshotOnly = hasOption(argc, argv, {"--screenshot"});
     if (!screenshotOnly && !displayToOpen()) {
         std::fprintf(stderr, "pecunette : il faut une session graphique pour ouvrir la fenêtre (aucun écran : "
@@ -371,6 +374,7 @@ int main(int argc, char **argv)
     // made before the windows, which speak through it until they go.
     ChildSpeaker speaker(speechHelperPath(QCoreApplication::applicationDirPath()));
     speaker.checkInstallation();
+    fontConfig.wait();
     ProgramWindows windows(state, services);
     FrmMain &window = windows.main();
     windows.setClassroomForced(options.parser.isSet(options.classe));
