@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pecunette — apprendre à remplir un chèque.
 // Renders one of the program's SVG pictures to the copy the program ships for
-// a pixel ratio, with the program's own drawing routine (svg_render.h): its
-// raw pixels when the file ends in .pixels (shown without any decoding,
-// picture_cache.h), a PNG otherwise.
-//   prerender IMAGE.svg OUT.pixels|OUT.png WIDTH HEIGHT RATIO white|transparent
+// a pixel ratio, with the program's own drawing routine (svg_render.h), as the
+// raw pixels the program shows without any decoding (picture_cache.h).
+//   prerender IMAGE.svg OUT.pixels WIDTH HEIGHT RATIO white|transparent
 #include "picture_cache.h"
 #include "svg_render.h"
 
@@ -17,7 +16,7 @@
 int main(int argc, char **argv)
 {
     if (argc != 7) {
-        std::fprintf(stderr, "usage : prerender IMAGE.svg SORTIE.pixels|SORTIE.png LARGEUR HAUTEUR ECHELLE white|transparent\n");
+        std::fprintf(stderr, "usage : prerender IMAGE.svg SORTIE.pixels LARGEUR HAUTEUR ECHELLE white|transparent\n");
         return 2;
     }
     // Text in a picture needs the font database, which needs a platform: no screen is used.
@@ -33,16 +32,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "prerender : %s n'a pas pu être dessinée à cette taille\n", argv[1]);
         return 1;
     }
-    const QString out = QString::fromLocal8Bit(argv[2]);
-    bool saved = false;
-    if (out.endsWith(QStringLiteral(".pixels"))) {
-        const QByteArray pixels = rawPicture(image);
-        QFile file(out);
-        saved = file.open(QIODevice::WriteOnly) && file.write(pixels) == pixels.size() && file.flush();
-    } else {
-        saved = image.save(out, "PNG");
-    }
-    if (!saved) {
+    const QByteArray pixels = rawPicture(image);
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    if (pixels.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pixels) != pixels.size() || !file.flush()) {
         std::fprintf(stderr, "prerender : impossible d'écrire %s\n", argv[2]);
         return 1;
     }

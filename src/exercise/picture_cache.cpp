@@ -26,14 +26,13 @@ struct KeyHash {
 
 }  // namespace
 
-QString prerenderedName(const QString &svgResource, QSize size, int ratio, const QString &suffix)
+QString prerenderedName(const QString &svgResource, QSize size, int ratio)
 {
-    return QStringLiteral(":/pecunette/rendu/%1-%2x%3@%4.%5")
+    return QStringLiteral(":/pecunette/rendu/%1-%2x%3@%4.pixels")
         .arg(QFileInfo(svgResource).completeBaseName())
         .arg(size.width())
         .arg(size.height())
-        .arg(ratio)
-        .arg(suffix);
+        .arg(ratio);
 }
 
 QByteArray rawPicture(const QImage &image)
@@ -66,6 +65,15 @@ QImage pictureFromRaw(const uchar *data, qint64 length, QSize size)
     return QImage(pixels, size.width(), size.height(), size.width() * 4, format);
 }
 
+QImage shippedPicture(const QString &svgResource, QSize size, int ratio)
+{
+    // Stored uncompressed, so that its bytes lie in the program as they are.
+    const QResource resource(prerenderedName(svgResource, size, ratio));
+    if (resource.compressionAlgorithm() != QResource::NoCompression)
+        return {};
+    return pictureFromRaw(resource.data(), resource.size(), size * ratio);
+}
+
 QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackground background)
 {
     // Few pictures, few sizes: kept for the whole run, never evicted.
@@ -75,11 +83,7 @@ QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackgr
         return found->second;
     QPixmap pixmap;
     if (ratio == 1.0 || ratio == 2.0) {
-        // Stored uncompressed, so that its bytes lie in the program as they are.
-        const QResource resource(prerenderedName(svgResource, size, int(ratio), QStringLiteral("pixels")));
-        QImage shipped = resource.compressionAlgorithm() == QResource::NoCompression
-                             ? pictureFromRaw(resource.data(), resource.size(), size * int(ratio))
-                             : QImage();
+        QImage shipped = shippedPicture(svgResource, size, int(ratio));
         if (!shipped.isNull()) {
             shipped.setDevicePixelRatio(ratio);
             pixmap = QPixmap::fromImage(std::move(shipped));
@@ -93,14 +97,15 @@ QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackgr
 
 QIcon programIcon()
 {
-    // Made once the first frame is up (main.cpp), from PNG: no SVG engine.
-    // Only the small sizes, which title bars and task bars show; the desktop
-    // takes larger ones from the installed icon.
+    // Made once the first frame is up (main.cpp), without the SVG engine or
+    // any image plugin. Only the small sizes, which title bars and task bars
+    // show; the desktop takes larger ones from the installed icon.
     static const QIcon icon = [] {
         QIcon made;
         for (const int side : {16, 32, 48, 64}) {
-            const QSize size(side, side);
-            made.addFile(prerenderedName(QStringLiteral(":/pecunette/icon.svg"), size, 1, QStringLiteral("png")), size);
+            const QImage pixels = shippedPicture(QStringLiteral(":/pecunette/icon.svg"), QSize(side, side), 1);
+            if (!pixels.isNull())
+                made.addPixmap(QPixmap::fromImage(pixels));
         }
         return made;
     }();

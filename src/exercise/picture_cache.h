@@ -15,9 +15,11 @@
 #include <QPixmap>
 
 QPixmap svgPixmap(const QString &svgResource, QSize size, qreal ratio, SvgBackground background);
-// The name of the copy rendered at build time for this picture, size and
-// ratio, with its suffix: "pixels" (rawPicture) or "png".
-QString prerenderedName(const QString &svgResource, QSize size, int ratio, const QString &suffix);
+// The name of the copy rendered at build time for this picture, size and ratio.
+QString prerenderedName(const QString &svgResource, QSize size, int ratio);
+// That copy, pointing into the program's own bytes; null when the build made
+// none for that size and ratio.
+QImage shippedPicture(const QString &svgResource, QSize size, int ratio);
 // An image's pixels as the build ships them: a 16-byte header ("PCNP", width,
 // height, QImage format, in the machine's byte order) and its rows, 32 bits a
 // pixel. Null for an image of another depth.

@@ -23,13 +23,16 @@ private Q_SLOTS:
             const char *svg;
             QSize size;
             SvgBackground background;
+            QList<int> ratios;
         };
-        const Picture pictures[] = {{":/pecunette/cheque.svg", {640, 480}, SvgBackground::White},
-                                    {":/pecunette/logo.svg", {209, 87}, SvgBackground::Transparent}};
+        const Picture pictures[] = {{":/pecunette/cheque.svg", {640, 480}, SvgBackground::White, {1, 2}},
+                                    {":/pecunette/logo.svg", {209, 87}, SvgBackground::Transparent, {1, 2}},
+                                    {":/pecunette/icon.svg", {16, 16}, SvgBackground::Transparent, {1}},
+                                    {":/pecunette/icon.svg", {64, 64}, SvgBackground::Transparent, {1}}};
         for (const Picture &picture : pictures) {
-            for (const int ratio : {1, 2}) {
+            for (const int ratio : picture.ratios) {
                 const QString svg = QString::fromLatin1(picture.svg);
-                const QResource shipped(prerenderedName(svg, picture.size, ratio, QStringLiteral("pixels")));
+                const QResource shipped(prerenderedName(svg, picture.size, ratio));
                 QVERIFY2(shipped.isValid(), qPrintable(shipped.fileName()));
                 // Compressed, it would have to be unpacked before every start.
                 QCOMPARE(shipped.compressionAlgorithm(), QResource::NoCompression);
