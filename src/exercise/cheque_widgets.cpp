@@ -80,6 +80,10 @@ void FitLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     if (autoFillBackground())
         painter.fillRect(rect(), palette().color(backgroundRole()));
+    // Nothing to write: measuring nothing would still load the font (the empty
+    // wording line of a new cheque, at start-up).
+    if (text().isEmpty())
+        return;
     QFont f = font();
     f.setPointSizeF(drawnPointSize());
     painter.setFont(f);
