@@ -2,11 +2,12 @@
 // Pecunette — apprendre à remplir un chèque.
 // Reading the system's font configuration (some eighty files) takes a few
 // milliseconds that the window's first text waits for. A second core reads
-// it while the program starts, connects to the display and makes its
-// application; the windows wait for it before their first text.
+// it from the start of main, while the program takes its lock, connects to
+// the display and makes its windows. Qt's font database, the one reader of
+// that configuration, waits for the reading under way when it gets there
+// (the program's FcInit stands in front of fontconfig's) rather than start
+// a second one.
 #pragma once
-
-#include <thread>
 
 class FontConfigWarmUp {
 public:
@@ -15,10 +16,6 @@ public:
     FontConfigWarmUp(const FontConfigWarmUp &) = delete;
     FontConfigWarmUp &operator=(const FontConfigWarmUp &) = delete;
 
-    // Until the configuration is read. Qt must not start reading it too:
-    // two readers each read it whole.
+    // Until the configuration is read.
     void wait();
-
-private:
-    std::thread m_reader;
 };

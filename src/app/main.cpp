@@ -374,7 +374,6 @@ int main(int argc, char **argv)
     // made before the windows, which speak through it until they go.
     ChildSpeaker speaker(speechHelperPath(QCoreApplication::applicationDirPath()));
     speaker.checkInstallation();
-    fontConfig.wait();
     ProgramWindows windows(state, services);
     FrmMain &window = windows.main();
     windows.setClassroomForced(options.parser.isSet(options.classe));
