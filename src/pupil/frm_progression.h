@@ -24,8 +24,7 @@ public:
     enum class Widgets { Now, WhenShown };
 
     // Loads the window hidden and writes the launch row (InitGrille).
-    FrmProgression(ExerciseState &state, Services &services, QWidget *parent = nullptr,
-                   Widgets widgets = Widgets::Now);
+    FrmProgression(ExerciseState &state, Services &services, QWidget *parent = nullptr, Widgets widgets = Widgets::Now);
 
     void setVisible(bool visible) override;
 

@@ -38,8 +38,7 @@ private Q_SLOTS:
         // A copy made before the first drawing draws the same.
         const QIcon copy = QApplication::style()->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton);
         const QIcon copied = copy;
-        QCOMPARE(pixelsOf(copied),
-                 pixelsOf(plain->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton)));
+        QCOMPARE(pixelsOf(copied), pixelsOf(plain->standardIcon(QStyle::SP_ToolBarVerticalExtensionButton)));
 
         // The others come straight from the style.
         for (const auto which : {QStyle::SP_MessageBoxWarning, QStyle::SP_DialogOkButton, QStyle::SP_ArrowUp})

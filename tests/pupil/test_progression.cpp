@@ -201,8 +201,8 @@ private Q_SLOTS:
     void widgetsMadeAtFirstShowingKeepEveryRow()
     {
         for (const bool byMenu : {true, false}) {
-            auto later = std::make_unique<FrmProgression>(*state, ts->services, nullptr,
-                                                          FrmProgression::Widgets::WhenShown);
+            auto later =
+                std::make_unique<FrmProgression>(*state, ts->services, nullptr, FrmProgression::Widgets::WhenShown);
             QVERIFY(!later->findChild<QTableView *>());
             later->AjoutProgress(QStringLiteral("Elève Dupont Marie"), true);
             later->Vider_Click();

@@ -16,9 +16,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QStringList names {"progression-2026-12-13.csv", "progression-2026-01-02.csv", "progression-.csv",
-                                 "progression.csv", "progression-x.csv.tmp", "autre-progression-1.csv",
-                                 "progression-ç é.csv", "Progression-3.csv"};
+        const QStringList names {
+            "progression-2026-12-13.csv", "progression-2026-01-02.csv", "progression-.csv",    "progression.csv",
+            "progression-x.csv.tmp",      "autre-progression-1.csv",    "progression-ç é.csv", "Progression-3.csv"};
         for (const QString &name : names) {
             QFile file(dir.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
