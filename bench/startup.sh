@@ -14,7 +14,7 @@ pecunette=$build/src/app/pecunette
 baseline=$build/bench/startup_baseline
 bench=$build/bench/startup_bench
 for program in "$pecunette" "$baseline" "$bench"; do
-  [ -x "$program" ] || { echo "$program manque : cmake --build $build --target pecunette startup_baseline"; exit 1; }
+  [ -x "$program" ] || { echo "$program manque : cmake --build $build --target pecunette startup_baseline startup_bench"; exit 1; }
 done
 command -v xvfb-run >/dev/null || { echo "xvfb-run manque : apt-get install xvfb xauth"; exit 1; }
 
