@@ -310,8 +310,6 @@ int main(int argc, char **argv)
         if (const int refused = checkWindowOptions(argc, argv))
             return refused;
 
-    // From here on the program opens a window, whose text needs the fonts.
-    FontConfigWarmUp fontConfig;
     const bool screenshotOnly = hasOption(argc, argv, {"--screenshot"});
     if (!screenshotOnly && !displayToOpen()) {
         std::fprintf(stderr, "pecunette : il faut une session graphique pour ouvrir la fenêtre (aucun écran : "
@@ -329,6 +327,9 @@ int main(int argc, char **argv)
         if (const std::optional<int> status = handOverToRunningWindow(argc, argv, *instance))
             return *status;
     }
+    // From here on the program opens a window, whose text needs the fonts
+    // (and no start that ends before reads them for nothing).
+    FontConfigWarmUp fontConfig;
     if (screenshotOnly && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt 6.4's ffmpeg media backend crashes at play() when there is no audio
