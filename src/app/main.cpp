@@ -276,9 +276,8 @@ void playTestCuesAtStart(QObject *context, std::function<void(const QString &)> 
 // A window already open on this user's settings is brought to the front
 // instead of a second one opening. Gives the exit status when this process
 // is to end here, nothing when it opens the window.
-std::optional<int> handOverToRunningWindow(int argc, char **argv, SingleInstance &instance)
+std::optional<int> handOverToRunningWindow(SingleInstance &instance)
 {
-    QCoreApplication app(argc, argv);
     bool valid = false;
     int waitMs = qEnvironmentVariableIntValue("PECUNETTE_ATTENTE_FENETRE_MS", &valid);
     if (!valid || waitMs <= 0)
@@ -324,7 +323,7 @@ int main(int argc, char **argv)
     if (!screenshotOnly) {
         instance = std::make_unique<SingleInstance>(QSettingsStore::fileName(Keys::AppPecunette),
                                                     SingleInstance::defaultFolder());
-        if (const std::optional<int> status = handOverToRunningWindow(argc, argv, *instance))
+        if (const std::optional<int> status = handOverToRunningWindow(*instance))
             return *status;
     }
     // From here on the program opens a window, whose text needs the fonts
