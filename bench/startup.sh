@@ -18,6 +18,13 @@ for program in "$pecunette" "$baseline" "$bench"; do
 done
 command -v xvfb-run >/dev/null || { echo "xvfb-run manque : apt-get install xvfb xauth"; exit 1; }
 
+# A program just linked lies in the page cache as the linker wrote it, and
+# maps up to a megabyte more at its start than the same file read from the
+# disk, as it is after an installation or a restart: both are read afresh.
+for program in "$pecunette" "$baseline"; do
+  dd if="$program" iflag=nocache count=0 status=none
+done
+
 work=$(mktemp -d)
 # A session's runtime folder (the window's lock and socket) is a tmpfs of
 # the login manager's; one on the disk would time its syncs instead.
