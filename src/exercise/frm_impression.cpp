@@ -2,18 +2,18 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "frm_impression.h"
 
+#include "printing.h"
 #include "settings_keys.h"
 #include "settings_store.h"
 #include "window_placement.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -133,17 +133,25 @@ void FrmImpression::Enregistrer_Click()
 
 void FrmImpression::Imprimer_Click()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Pecunette — chèques à remplir"));
-    QPrintDialog dialog(&printer, this);
-    comeAboveStayOnTopWindows(&dialog);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const std::vector<WorksheetCheque> cheques = drawCheques();
-    if (paintWorksheet(printer, cheques, labelsFrom(m_services.settings, m_services.clock), answerKey()).pages == 0) {
+    const PrintOutcome outcome = printThroughDialog(
+        this, QStringLiteral("Pecunette — chèques à remplir"),
+        [](QDialog *dialog) { comeAboveStayOnTopWindows(dialog); },
+        [this](QPagedPaintDevice &printer) {
+            const std::vector<WorksheetCheque> cheques = drawCheques();
+            return paintWorksheet(printer, cheques, labelsFrom(m_services.settings, m_services.clock), answerKey())
+                .pages;
+        });
+    switch (outcome.kind) {
+    case PrintOutcome::Kind::Cancelled: return;
+    case PrintOutcome::Kind::NothingPrinted:
         m_services.prompts.inform(Title, QStringLiteral("L'impression des chèques n'a pas pu commencer."),
                                   Prompts::Icon::Critical);
         return;
+    case PrintOutcome::Kind::Unavailable:
+        m_services.prompts.inform(
+            Title, outcome.reason + QStringLiteral("\nLes chèques peuvent toujours être enregistrés en PDF."),
+            Prompts::Icon::Critical);
+        return;
+    case PrintOutcome::Kind::Printed: close(); return;
     }
-    close();
 }

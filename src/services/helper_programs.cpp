@@ -16,3 +16,14 @@ QString helperProgramIn(const QString &programDir, const QString &name)
 }
 
 QString helperProgram(const QString &name) { return helperProgramIn(QCoreApplication::applicationDirPath(), name); }
+
+QString programModuleIn(const QString &programDir, const QString &name)
+{
+    const QDir dir(programDir);
+    const QFileInfo beside(dir.filePath(name));
+    if (beside.isFile())
+        return beside.filePath();
+    return QDir::cleanPath(dir.filePath(QStringLiteral(PECUNETTE_MODULES_FROM_BIN "/") + name));
+}
+
+QString programModule(const QString &name) { return programModuleIn(QCoreApplication::applicationDirPath(), name); }

@@ -2,10 +2,13 @@
 // Pecunette — apprendre à remplir un chèque.
 #include "frm_impression.h"
 #include "main_window_fixture.h"
+#include "printing.h"
 #include "worksheet.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QPdfWriter>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 
 Q_DECLARE_METATYPE(WorksheetLevel)
 
@@ -622,6 +626,64 @@ private Q_SLOTS:
         QCOMPARE(w.services.prompts.shown.size(), 1);
         QVERIFY(w.services.prompts.shown.first().text.startsWith(
             QStringLiteral("Impossible d'enregistrer les chèques dans le fichier")));
+    }
+    // The print dialog is the module's: Qt Print Support comes into the
+    // process with it, at the first print, never before.
+    void printDialogComesWithItsModule()
+    {
+        auto mapped = [] {
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
+        };
+        QVERIFY(!mapped());
+        MainWindow w;
+        QPointer<QDialog> seen;
+        bool printDialog = false;
+        bool shown = false;
+        bool painted = false;
+        // The dialog is modal: it is found and closed from the event loop it runs.
+        QTimer closer;
+        connect(&closer, &QTimer::timeout, [&] {
+            if (seen && seen->isVisible()) {
+                shown = true;
+                seen->reject();
+            }
+        });
+        closer.start(10);
+        const PrintOutcome outcome = printThroughDialogIn(
+            QStringLiteral(PECUNETTE_PRINT_MODULE), w.frm, QStringLiteral("essai"),
+            [&](QDialog *dialog) {
+                seen = dialog;
+                printDialog = dialog->inherits("QPrintDialog");
+            },
+            [&](QPagedPaintDevice &) {
+                painted = true;
+                return 1;
+            });
+        QCOMPARE(outcome.kind, PrintOutcome::Kind::Cancelled);
+        QVERIFY(printDialog && shown);
+        QVERIFY(!painted);
+        QVERIFY(mapped());
+    }
+
+    // Without its module (an installation that lost it) "Imprimer..." says
+    // so in French, and the dialog stays for the PDF.
+    void printingWithoutTheModuleSaysSo()
+    {
+        MainWindow w;
+        w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
+        QPointer<FrmImpression> dialog;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
+                dialog = found;
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Imprimer")), Qt::LeftButton);
+        QCOMPARE(w.services.prompts.shown.size(), 1);
+        const QString text = w.services.prompts.shown.first().text;
+        QVERIFY2(text.startsWith(QStringLiteral("L'impression n'est pas installée avec ce programme")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("pecunette-impression.so")), qPrintable(text));
+        QVERIFY(dialog && dialog->isVisible());
     }
 };
 

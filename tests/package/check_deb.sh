@@ -20,7 +20,7 @@ echo "paquet : $(basename "$deb"), $(du -k "$deb" | cut -f1) Kio"
 # The dependencies: from dpkg-shlibdeps, plus what is loaded at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libqt6widgets6 libqt6multimedia6 libqt6svg6 libc6 gstreamer1.0-plugins-good fonts-liberation2 \
+for package in libqt6widgets6 libqt6multimedia6 libqt6svg6 libqt6printsupport6 libc6 gstreamer1.0-plugins-good fonts-liberation2 \
                qt6-translations-l10n; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends sans $package"
 done
@@ -35,7 +35,7 @@ echo "lintian : ni erreur ni avertissement"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/pecunette usr/libexec/pecunette/pecunette-son \
+for file in usr/bin/pecunette usr/libexec/pecunette/pecunette-son usr/lib/pecunette/modules/pecunette-impression.so \
             "usr/share/applications/$app_id.desktop" \
             "usr/share/metainfo/$app_id.metainfo.xml" \
             "usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
@@ -51,6 +51,12 @@ done
 if readelf -d "$root/usr/bin/pecunette" | grep -q "libQt6Multimedia"; then
   fail "le programme lie Qt Multimedia, qui n'appartient qu'à pecunette-son"
 fi
+# Qt Print Support comes with the print dialog's module, at the first print.
+if readelf -d "$root/usr/bin/pecunette" | grep -q "libQt6PrintSupport"; then
+  fail "le programme lie Qt Print Support, qui n'appartient qu'au module d'impression"
+fi
+readelf -d "$root/usr/lib/pecunette/modules/pecunette-impression.so" | grep -qE "BIND_NOW|FLAGS.*NOW" ||
+  fail "le module d'impression n'a pas de liaison immédiate"
 # Hardened as Debian builds: position-independent, full RELRO, immediate binding.
 readelf -h "$root/usr/bin/pecunette" | grep -q "DYN" || fail "le programme n'est pas indépendant de sa position"
 readelf -l "$root/usr/bin/pecunette" | grep -q "GNU_RELRO" || fail "le programme n'a pas de RELRO"

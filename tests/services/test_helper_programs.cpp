@@ -40,6 +40,33 @@ private Q_SLOTS:
         const QString installed = prefix.filePath(QStringLiteral("libexec/pecunette/pecunette-son"));
         QCOMPARE(helperProgramIn(bin, QStringLiteral("pecunette-son")), beside ? besidePath : installed);
     }
+    // A module is read, not run: any file beside the program will do.
+    void moduleFoundBesideOrInstalled_data()
+    {
+        QTest::addColumn<QString>("made");  // "file", "folder" or ""
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("built beside the program") << "file" << true;
+        QTest::newRow("a folder with its name") << "folder" << false;
+        QTest::newRow("installed only") << "" << false;
+    }
+    void moduleFoundBesideOrInstalled()
+    {
+        QFETCH(QString, made);
+        QFETCH(bool, beside);
+        QTemporaryDir prefix;
+        const QString bin = prefix.filePath(QStringLiteral("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        const QString name = QStringLiteral("pecunette-impression.so");
+        const QString besidePath = QDir(bin).filePath(name);
+        if (made == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(besidePath));
+        } else if (made == QLatin1String("file")) {
+            QFile file(besidePath);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString installed = prefix.filePath(QStringLiteral("lib/pecunette/modules/") + name);
+        QCOMPARE(programModuleIn(bin, name), beside ? besidePath : installed);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestHelperPrograms)
