@@ -8,14 +8,25 @@
 #include <QApplication>
 #include <QWidget>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
 namespace {
 double channel(int value)
 {
-    const double c = value / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    // The look asks for thousands of levels as it is set up, at every start:
+    // each of the 256 is worked out once.
+    static const std::array<double, 256> linear = [] {
+        std::array<double, 256> table {};
+        for (size_t level = 0; level < table.size(); ++level) {
+            const double c = double(level) / 255.0;
+            table[level] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return table;
+    }();
+    return linear[size_t(std::clamp(value, 0, 255))];
 }
 
 bool plain(const QColor &c)
