@@ -18,11 +18,14 @@ for program in "$pecunette" "$baseline" "$bench"; do
 done
 command -v xvfb-run >/dev/null || { echo "xvfb-run manque : apt-get install xvfb xauth"; exit 1; }
 
-# A program just linked lies in the page cache as the linker wrote it, and
-# maps up to a megabyte more at its start than the same file read from the
-# disk, as it is after an installation or a restart: both are read afresh.
+# How a program lies in the page cache changes its start by up to a
+# megabyte and a few milliseconds: as the linker wrote it, or in whatever
+# pieces its first start faulted in. Both are written out, dropped, and read
+# back whole from the disk, the same way each time.
 for program in "$pecunette" "$baseline"; do
+  sync "$program"
   dd if="$program" iflag=nocache count=0 status=none
+  cat "$program" >/dev/null
 done
 
 work=$(mktemp -d)
