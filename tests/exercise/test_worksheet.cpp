@@ -140,6 +140,15 @@ QList<int> inkBands(const QImage &image, const QRect &area)
     }
     return bands;
 }
+// The worksheet dialog, opened from the main window's menu as the teacher does.
+FrmImpression *openWorksheetDialog(MainWindow &w)
+{
+    w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
+            return found;
+    return nullptr;
+}
 }  // namespace
 
 class TestWorksheet : public QObject {
@@ -493,11 +502,7 @@ private Q_SLOTS:
         QFETCH(QString, focused);
         QFETCH(int, key);
         MainWindow w;
-        w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
-        QPointer<FrmImpression> dialog;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
-                dialog = found;
+        QPointer<FrmImpression> dialog = openWorksheetDialog(w);
         QVERIFY(dialog);
         QWidget *target =
             focused.isEmpty() ? static_cast<QWidget *>(dialog->Nombre()) : dialog->findChild<QPushButton *>(focused);
@@ -513,11 +518,7 @@ private Q_SLOTS:
     void dialogShowsEverything()
     {
         MainWindow w;
-        w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
-        FrmImpression *dialog = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
-                dialog = found;
+        FrmImpression *dialog = openWorksheetDialog(w);
         QVERIFY(dialog);
         QVERIFY(dialog->Corrige()->isChecked());
         QCOMPARE(dialog->Corrige()->text(), QStringLiteral("Imprimer le &corrigé"));
@@ -544,11 +545,7 @@ private Q_SLOTS:
             QFAIL("pdftotext (poppler-utils) is missing: scripts/setup.sh installs it");
         MainWindow w;
         QTemporaryDir dir;
-        w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
-        FrmImpression *dialog = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
-                dialog = found;
+        FrmImpression *dialog = openWorksheetDialog(w);
         QVERIFY(dialog);
         dialog->Nombre()->setValue(4);
         QTest::mouseClick(dialog->Corrige(), Qt::LeftButton, {}, QPoint(6, dialog->Corrige()->height() / 2));
@@ -574,11 +571,7 @@ private Q_SLOTS:
                       {Keys::Pays, "2"},
                       {Keys::Monnaie, "1"}});
         QTemporaryDir dir;
-        w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
-        FrmImpression *dialog = nullptr;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
-                dialog = found;
+        FrmImpression *dialog = openWorksheetDialog(w);
         QVERIFY(dialog);
         dialog->Nombre()->setValue(3);
         const QString pdf = dir.filePath(QStringLiteral("fiche.pdf"));
@@ -671,11 +664,7 @@ private Q_SLOTS:
     void printingWithoutTheModuleSaysSo()
     {
         MainWindow w;
-        w.frm->menuAction(QStringLiteral("mnuImprimer"))->trigger();
-        QPointer<FrmImpression> dialog;
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<FrmImpression *>(top); found && found->isVisible())
-                dialog = found;
+        QPointer<FrmImpression> dialog = openWorksheetDialog(w);
         QVERIFY(dialog);
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Imprimer")), Qt::LeftButton);
         QCOMPARE(w.services.prompts.shown.size(), 1);
